@@ -1,0 +1,54 @@
+#include "cli/console_ui.h"
+
+#include <utility>
+
+namespace tarnex::cli {
+
+ConsoleUi::ConsoleUi(std::vector<std::string> files, std::string outputFolder, Answer answer,
+                     std::FILE* in, std::FILE* out, std::FILE* err, bool interactive)
+    : files_(std::move(files)),
+      outputFolder_(std::move(outputFolder)),
+      answer_(answer),
+      in_(in),
+      out_(out),
+      err_(err),
+      interactive_(interactive) {}
+
+bool ConsoleUi::ChooseSourceFiles(const std::string&, std::vector<std::string>& files) {
+  files = files_;
+  return true;
+}
+
+bool ConsoleUi::SelectOutputFolder(std::string& folder) {
+  folder = outputFolder_;
+  return true;
+}
+
+bool ConsoleUi::Confirm(const std::string& text) {
+  std::fprintf(err_, "%s", text.c_str());
+  if (answer_ != Answer::Ask || !interactive_) {
+    const bool yes = answer_ == Answer::Yes;
+    std::fprintf(err_, " %s\n", yes ? "y" : "n");
+    return yes;
+  }
+  std::fprintf(err_, " [y/N] ");
+  std::fflush(err_);
+  char line[64] = {};
+  if (std::fgets(line, sizeof line, in_) == nullptr) {
+    std::fprintf(err_, "\n");
+    return false;
+  }
+  const std::string reply(line);
+  return reply.rfind("y", 0) == 0 || reply.rfind("Y", 0) == 0 ||
+         reply.rfind("\xE3\x81\xAF\xE3\x81\x84", 0) == 0;  // "はい"
+}
+
+void ConsoleUi::Inform(const std::string& text, const std::vector<std::string>& notes) {
+  for (const auto& note : notes) {
+    std::fprintf(err_, "tarnex-extract: \xE8\xAD\xA6\xE5\x91\x8A: %s\n", note.c_str());  // 警告
+  }
+  std::fprintf(out_, "%s\n", text.c_str());
+  std::fflush(out_);
+}
+
+}  // namespace tarnex::cli

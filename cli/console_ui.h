@@ -1,0 +1,36 @@
+#pragma once
+// The user-interface operations of the command line: the files and the folder come from the
+// arguments, the overwrite question is answered by -y / -n or on the terminal, and messages go
+// to standard output (information) and standard error (warnings).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/user_interface.h"
+
+namespace tarnex::cli {
+
+enum class Answer { Ask, Yes, No };
+
+class ConsoleUi final : public UserInterface {
+ public:
+  ConsoleUi(std::vector<std::string> files, std::string outputFolder, Answer answer,
+            std::FILE* in, std::FILE* out, std::FILE* err, bool interactive);
+
+  bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
+  bool SelectOutputFolder(std::string& folder) override;
+  bool Confirm(const std::string& text) override;
+  void Inform(const std::string& text, const std::vector<std::string>& notes) override;
+
+ private:
+  std::vector<std::string> files_;
+  std::string outputFolder_;
+  Answer answer_;
+  std::FILE* in_;
+  std::FILE* out_;
+  std::FILE* err_;
+  bool interactive_;
+};
+
+}  // namespace tarnex::cli

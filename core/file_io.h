@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reading and writing through the platform layer, raising the system's errors.
+
+#include <string>
+#include <string_view>
+
+#include "core/byte_buffer.h"
+
+namespace tarnex {
+
+// Files are refused from this size on: line positions are held in 32 bits, and a 32-bit
+// process could not hold such a file anyway.
+inline constexpr std::size_t kMaxFileSize = 0x7FFFFFFF;
+
+// Reads every byte of the file into buffer with one read (EFOpenError when it cannot be
+// opened or read). buffer is left as it was on failure.
+void ReadWholeFile(const std::string& path, ByteBuffer& buffer);
+
+// Writes bytes as the whole content of the file at path, replacing any file there: into a new
+// temporary file in the same folder first, which then takes the file's place in one step. On
+// any failure the temporary file is removed, an existing file at path stays as it was, and
+// EFCreateError (with path) or EWriteError is raised.
+void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+}  // namespace tarnex

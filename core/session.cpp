@@ -1,0 +1,64 @@
+#include "core/session.h"
+
+#include "core/errors.h"
+#include "core/paths.h"
+#include "core/platform.h"
+#include "core/texts.h"
+
+namespace tarnex {
+
+Session::Session(UserInterface& ui) : SourceLines(SlotCount), ui_(ui) {}
+
+void Session::LoadSourceFiles() {
+  if (!ui_.ChooseSourceFiles(LastOpenDir, ChosenFiles)) return;
+  const std::size_t chosen = ChosenFiles.size();
+  if (chosen > static_cast<std::size_t>(SlotCount)) throw TooManyFilesError(chosen);
+
+  // Read everything first; the slots change only when every file was read.
+  std::vector<TStringList> loaded(chosen);
+  for (std::size_t k = 0; k < chosen; ++k) loaded[k].LoadFromFile(ChosenFiles[k]);
+
+  for (std::size_t k = 0; k < chosen; ++k) SourceLines[k].swap(loaded[k]);
+  LoadedFiles = ChosenFiles;
+  LoadedCount = static_cast<int>(chosen);
+  if (chosen > 0) LastOpenDir = ExtractFileDir(ChosenFiles.back());
+}
+
+ReportResult Session::ExtractXstrBlocks(int k) {
+  if (k < 0 || k >= LoadedCount) throw IndexError(k);
+  Platform& platform = CurrentPlatform();
+  const auto index = static_cast<std::size_t>(k);
+  const std::string name = platform.FileNameForReport(ExtractFileName(LoadedFiles[index]));
+  return tarnex::ExtractXstrBlocks(SourceLines[index], name, ReportLines,
+                                   platform.ActiveCodePage());
+}
+
+ExportOutcome Session::ExportXstrReports() {
+  std::string folder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
+  if (!ui_.SelectOutputFolder(folder)) return ExportOutcome::Cancelled;
+
+  OverwriteAll = false;
+  std::vector<std::string> notes;
+  for (int k = 0; k < LoadedCount; ++k) {
+    const std::string& source = LoadedFiles[static_cast<std::size_t>(k)];
+    const std::string path = JoinPath(folder, ExtractFileName(source) + OutputSuffix);
+    if (FileExists(path) && !OverwriteAll) {
+      if (!ui_.Confirm(Fill(Display(texts::OverwriteQuestion), {path}))) {
+        ui_.Inform(std::string(Display(texts::ExportStopped)), notes);
+        return ExportOutcome::Stopped;
+      }
+      OverwriteAll = true;
+    }
+    const ReportResult result = ExtractXstrBlocks(k);
+    ReportLines.SaveToFile(path);
+    if (result.unclosedStatementLine != 0) {
+      notes.push_back(Fill(Display(texts::UnclosedStatement),
+                           {source, std::to_string(result.unclosedStatementLine)}));
+    }
+  }
+  LastSaveDir = folder;
+  ui_.Inform(std::string(Display(texts::ExportCompleted)), notes);
+  return ExportOutcome::Completed;
+}
+
+}  // namespace tarnex

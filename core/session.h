@@ -1,0 +1,52 @@
+#pragma once
+// The working state of one run and its two operations: loading source files into the slots,
+// and writing the XSTR report of every loaded source into a chosen folder.
+
+#include <string>
+#include <vector>
+
+#include "core/string_list.h"
+#include "core/user_interface.h"
+#include "core/xstr_report.h"
+
+namespace tarnex {
+
+enum class ExportOutcome {
+  Cancelled,  // the folder chooser was cancelled: nothing happened
+  Stopped,    // the user answered No to the overwrite question
+  Completed,  // every report was written
+};
+
+class Session {
+ public:
+  static constexpr int SlotCount = 1001;
+
+  explicit Session(UserInterface& ui);
+
+  // Lets the user choose source files and reads them into the slots, all or nothing: when a
+  // file cannot be read the error is raised and the state is exactly as it was before.
+  void LoadSourceFiles();
+
+  // Lets the user choose a folder and writes the report of every loaded source into it,
+  // asking once per batch before existing reports are overwritten. Errors are raised; the
+  // reports written before them stay.
+  ExportOutcome ExportXstrReports();
+
+  // Builds the report of slot k into ReportLines.
+  ReportResult ExtractXstrBlocks(int k);
+
+  std::vector<TStringList> SourceLines;    // slot k: the lines of the k-th loaded source
+  TStringList ReportLines;                 // each report before it is saved
+  int LoadedCount = 0;                     // sources of the last completed load
+  std::vector<std::string> ChosenFiles;    // the chooser's list from its last opening
+  std::vector<std::string> LoadedFiles;    // full paths of the loaded sources, by slot
+  std::string LastOpenDir;                 // folder of the last completed load
+  std::string LastSaveDir;                 // folder of the last completed export
+  bool OverwriteAll = false;               // the user agreed to overwrite, in this batch
+  const std::string OutputSuffix = "_XSTR.txt";
+
+ private:
+  UserInterface& ui_;
+};
+
+}  // namespace tarnex

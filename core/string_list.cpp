@@ -1,0 +1,79 @@
+#include "core/string_list.h"
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/line_breaks.h"
+
+namespace tarnex {
+
+void TStringList::Clear() {
+  buffer_.clear();
+  ends_.clear();
+  bufferIsSavedForm_ = true;
+}
+
+int TStringList::Add(std::string_view line) {
+  buffer_.append(line);
+  ends_.push_back(static_cast<std::uint32_t>(buffer_.size()));
+  buffer_.append("\r\n");
+  return Count() - 1;
+}
+
+std::size_t TStringList::LineStart(int i) const {
+  return i == 0 ? 0 : NextLineStart(buffer_.view(), ends_[static_cast<std::size_t>(i) - 1]);
+}
+
+std::string_view TStringList::Strings(int i) const {
+  if (i < 0 || i >= Count()) throw IndexError(i);
+  const std::size_t start = LineStart(i);
+  return buffer_.view().substr(start, LineEnd(i) - start);
+}
+
+int TStringList::LineAt(std::size_t offset, int first) const {
+  const auto from = ends_.begin() + first;
+  // The first line whose end is at or after offset holds it.
+  const auto it = std::lower_bound(from, ends_.end(), offset,
+                                   [](std::uint32_t end, std::size_t o) { return end < o; });
+  return static_cast<int>(it - ends_.begin());
+}
+
+void TStringList::LoadFromFile(const std::string& path) {
+  ByteBuffer data;
+  ReadWholeFile(path, data);
+  std::vector<std::uint32_t> ends;
+  // Source lines are rarely shorter than this; the spare room is given back below.
+  ends.reserve(data.size() / 24 + 16);
+  data.resize_within(SplitLines(data.view(), ends));
+  if (ends.capacity() > ends.size() + ends.size() / 8 + 16) ends.shrink_to_fit();
+  buffer_.swap(data);
+  ends_.swap(ends);
+  bufferIsSavedForm_ = false;
+}
+
+std::string TStringList::SavedForm() const {
+  std::string out;
+  out.reserve(buffer_.size() + ends_.size() + 2);
+  for (int i = 0; i < Count(); ++i) {
+    out.append(Strings(i));
+    out.append("\r\n");
+  }
+  return out;
+}
+
+void TStringList::SaveToFile(const std::string& path) const {
+  if (bufferIsSavedForm_) {
+    WriteFileReplacing(path, buffer_.view());
+  } else {
+    WriteFileReplacing(path, SavedForm());
+  }
+}
+
+void TStringList::swap(TStringList& other) noexcept {
+  buffer_.swap(other.buffer_);
+  ends_.swap(other.ends_);
+  std::swap(bufferIsSavedForm_, other.bufferIsSavedForm_);
+}
+
+}  // namespace tarnex

@@ -1,0 +1,51 @@
+#pragma once
+// The line list: an ordered list of byte lines, indexed from 0.
+//
+// The lines live in one buffer, each followed by the break that ended it (CR LF for lines that
+// were added), with one 32-bit end offset per line: a loaded file costs little more than its
+// bytes, and a list that was built line by line is saved with one write of that buffer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/byte_buffer.h"
+
+namespace tarnex {
+
+class TStringList {
+ public:
+  void Clear();
+  // Appends a line; returns its index.
+  int Add(std::string_view line);
+  int Count() const { return static_cast<int>(ends_.size()); }
+  // The line at index i, valid until the list changes; EStringListError outside the list.
+  std::string_view Strings(int i) const;
+
+  // Replaces the content with the lines of the file; EFOpenError, the list then unchanged.
+  void LoadFromFile(const std::string& path);
+  // Writes every line followed by CR LF into the file, replacing it safely (see
+  // WriteFileReplacing); EFCreateError or EWriteError.
+  void SaveToFile(const std::string& path) const;
+
+  // The bytes the lines are held in, each line followed by its break.
+  std::string_view Text() const { return buffer_.view(); }
+  std::size_t LineStart(int i) const;
+  std::size_t LineEnd(int i) const { return ends_[static_cast<std::size_t>(i)]; }
+  // The index of the line whose bytes or break hold offset, searching from line first on.
+  int LineAt(std::size_t offset, int first) const;
+
+  void swap(TStringList& other) noexcept;
+
+ private:
+  // The file form of the lines: every line followed by CR LF.
+  std::string SavedForm() const;
+
+  ByteBuffer buffer_;
+  std::vector<std::uint32_t> ends_;
+  // True when buffer_ already is the file form (the list was built by Add alone).
+  bool bufferIsSavedForm_ = true;
+};
+
+}  // namespace tarnex

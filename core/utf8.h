@@ -1,0 +1,15 @@
+#pragma once
+// UTF-8 validation, for deciding whether a file name is UTF-8 or already ANSI bytes.
+
+#include <cstddef>
+#include <string_view>
+
+namespace tarnex {
+
+// True when text is well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// Length of the sequence that a valid lead byte begins (1 to 4).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
+}  // namespace tarnex
