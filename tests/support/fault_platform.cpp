@@ -1,0 +1,72 @@
+#include "tests/support/fault_platform.h"
+
+namespace tarnex::test {
+
+const char* OpName(Op op) {
+  static constexpr const char* names[] = {"open",  "size",    "read",   "create",
+                                          "write", "close",   "rename", "remove"};
+  return names[static_cast<std::size_t>(op)];
+}
+
+FaultPlatform::FaultPlatform() : native_(NativePlatform()), codePage_(native_.ActiveCodePage()) {}
+
+void FaultPlatform::FailOn(Op op, int nth, std::string reason) {
+  failures_[{op, Calls(op) + nth}] = std::move(reason);
+}
+
+bool FaultPlatform::Injected(Op op) {
+  const int call = ++calls_[static_cast<std::size_t>(op)];
+  const auto it = failures_.find({op, call});
+  if (it == failures_.end()) return false;
+  lastError_ = it->second;
+  return true;
+}
+
+bool FaultPlatform::Pass(bool ok) {
+  if (!ok) lastError_ = native_.LastErrorText();
+  return ok;
+}
+
+bool FaultPlatform::OpenRead(const std::string& path, Handle& handle) {
+  return !Injected(Op::Open) && Pass(native_.OpenRead(path, handle));
+}
+
+bool FaultPlatform::FileSize(Handle handle, std::uint64_t& size) {
+  return !Injected(Op::Size) && Pass(native_.FileSize(handle, size));
+}
+
+bool FaultPlatform::Read(Handle handle, char* buffer, std::size_t size, std::size_t& got) {
+  return !Injected(Op::Read) && Pass(native_.Read(handle, buffer, size, got));
+}
+
+bool FaultPlatform::CreateTempBeside(const std::string& target, std::string& tempPath,
+                                     Handle& handle) {
+  return !Injected(Op::CreateTemp) && Pass(native_.CreateTempBeside(target, tempPath, handle));
+}
+
+bool FaultPlatform::Write(Handle handle, const char* data, std::size_t size, std::size_t& written) {
+  if (Injected(Op::Write)) return false;
+  if (writeLimit_ && size > *writeLimit_) size = *writeLimit_;
+  if (size == 0) {
+    written = 0;
+    return true;
+  }
+  return Pass(native_.Write(handle, data, size, written));
+}
+
+bool FaultPlatform::Close(Handle handle) {
+  // The file is closed also when the close is made to fail, as a real failing close does.
+  const bool injected = Injected(Op::Close);
+  const bool ok = Pass(native_.Close(handle));
+  return !injected && ok;
+}
+
+bool FaultPlatform::Replace(const std::string& from, const std::string& to) {
+  return !Injected(Op::Replace) && Pass(native_.Replace(from, to));
+}
+
+bool FaultPlatform::Remove(const std::string& path) {
+  return !Injected(Op::Remove) && Pass(native_.Remove(path));
+}
+
+}  // namespace tarnex::test

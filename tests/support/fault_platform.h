@@ -1,0 +1,62 @@
+#pragma once
+// A platform for tests: it passes every call to the native platform, but can run under another
+// code page and can make the n-th call of a file operation fail (or write short), so that the
+// error paths are tested without a broken disk.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/platform.h"
+
+namespace tarnex::test {
+
+enum class Op { Open, Size, Read, CreateTemp, Write, Close, Replace, Remove, Count };
+
+const char* OpName(Op op);
+
+class FaultPlatform final : public Platform {
+ public:
+  FaultPlatform();
+
+  // The n-th call (from 1, counted from now on) of op fails with reason.
+  void FailOn(Op op, int nth, std::string reason = "injected failure");
+  // Every write takes at most this many bytes (0: a full disk that takes none).
+  void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
+  void SetCodePage(const CodePage& codePage) { codePage_ = codePage; }
+  int Calls(Op op) const { return calls_[static_cast<std::size_t>(op)]; }
+
+  bool OpenRead(const std::string& path, Handle& handle) override;
+  bool FileSize(Handle handle, std::uint64_t& size) override;
+  bool Read(Handle handle, char* buffer, std::size_t size, std::size_t& got) override;
+  bool CreateTempBeside(const std::string& target, std::string& tempPath, Handle& handle) override;
+  bool Write(Handle handle, const char* data, std::size_t size, std::size_t& written) override;
+  bool Close(Handle handle) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+  bool Remove(const std::string& path) override;
+  FileKind Kind(const std::string& path) override { return native_.Kind(path); }
+  std::string CurrentDir() override { return native_.CurrentDir(); }
+  std::string FullPath(const std::string& path) override { return native_.FullPath(path); }
+  std::string LastErrorText() override { return lastError_; }
+  PathStyle Paths() const override { return native_.Paths(); }
+  const CodePage& ActiveCodePage() const override { return codePage_; }
+  std::string FileNameForReport(std::string_view name) override {
+    return native_.FileNameForReport(name);
+  }
+  std::string_view Display(const SystemText& text) const override { return native_.Display(text); }
+
+ private:
+  // Counts the call; true when it is to fail (LastErrorText then gives the reason).
+  bool Injected(Op op);
+  bool Pass(bool ok);
+
+  Platform& native_;
+  CodePage codePage_;
+  std::array<int, static_cast<std::size_t>(Op::Count)> calls_{};
+  std::map<std::pair<Op, int>, std::string> failures_;
+  std::optional<std::size_t> writeLimit_;
+  std::string lastError_;
+};
+
+}  // namespace tarnex::test
