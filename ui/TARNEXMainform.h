@@ -1,0 +1,60 @@
+#pragma once
+// The main window TForm1: Button1 loads source files, Button2 writes their XSTR reports out,
+// Button3 quits; Label1 and Label2 explain how the reports are named. Source files can also be
+// dropped on the window. The handlers only hand the work to the session, through RunGuarded,
+// which shows any error they raise in the error box.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QPushButton;
+class TOpenDialog;
+
+namespace tarnex {
+class Session;
+namespace ui {
+class WindowUserInterface;
+}
+}  // namespace tarnex
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QLabel* Label1;
+  QLabel* Label2;
+  TOpenDialog* OpenDialog1;
+
+  // The working state of the run; null only outside FormCreate .. FormDestroy.
+  tarnex::Session* State() const { return state_.get(); }
+
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void LoadDroppedFiles(std::vector<std::string> files);
+
+  std::unique_ptr<tarnex::ui::WindowUserInterface> userInterface_;
+  std::unique_ptr<tarnex::Session> state_;
+};
+
+// The one main window, set by the program entry.
+extern TForm1* Form1;

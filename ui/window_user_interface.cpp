@@ -1,0 +1,50 @@
+#include "ui/window_user_interface.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <utility>
+
+#include "ui/message_boxes.h"
+#include "ui/open_dialog.h"
+#include "ui/output_folder_chooser.h"
+
+namespace tarnex::ui {
+
+WindowUserInterface::WindowUserInterface(QWidget* owner, TOpenDialog& openDialog)
+    : owner_(owner), openDialog_(openDialog) {}
+
+void WindowUserInterface::TakeDroppedFiles(std::vector<std::string> files) {
+  dropped_ = std::move(files);
+}
+
+bool WindowUserInterface::ChooseSourceFiles(const std::string& initialFolder,
+                                            std::vector<std::string>& files) {
+  // Once set, the initial folder stays set, as the chooser keeps it between openings.
+  if (!initialFolder.empty()) openDialog_.InitialDir = initialFolder;
+  if (dropped_) {
+    openDialog_.Files = std::move(*dropped_);
+    dropped_.reset();
+    files = openDialog_.Files;
+    return !files.empty();
+  }
+  const bool picked = openDialog_.Execute();
+  files = openDialog_.Files;
+  return picked;
+}
+
+bool WindowUserInterface::SelectOutputFolder(std::string& folder) {
+  // Owned by the window in front, normally the main window.
+  QWidget* front = QApplication::activeWindow();
+  return tarnex::ui::SelectOutputFolder(front != nullptr ? front : owner_, folder);
+}
+
+bool WindowUserInterface::Confirm(const std::string& text) {
+  return ConfirmBox(QString::fromUtf8(text));
+}
+
+void WindowUserInterface::Inform(const std::string& text, const std::vector<std::string>& notes) {
+  InformBox(QString::fromUtf8(JoinNotes(text, notes)));
+}
+
+}  // namespace tarnex::ui
