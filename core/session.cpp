@@ -13,6 +13,9 @@ namespace tarnex {
 
 namespace {
 
+// Smaller files are split at once: starting a thread would cost more than it saves.
+constexpr std::size_t kSplitBesideFrom = 64 * 1024;
+
 // Reads files[k] into lists[k] for every k. The files are read one after another on this
 // thread, so the file operations keep their order; each file's splitting runs beside the
 // reading of the next one.
@@ -25,6 +28,10 @@ void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList
     ByteBuffer bytes;
     ReadWholeFile(files[k], bytes);
     if (splitting.valid()) splitting.get();
+    if (bytes.size() < kSplitBesideFrom) {
+      lists[k].AssignText(std::move(bytes));
+      continue;
+    }
     splitting = std::async(std::launch::async, [&list = lists[k], b = std::move(bytes)]() mutable {
       list.AssignText(std::move(b));
     });
