@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End-to-end tests of tarnex-extract: the reports of the samples byte for byte, the overwrite
+# answers, the errors and the exit statuses.
+# Usage: cli_test.sh TARNEX_EXTRACT SAMPLES_DIR EXPECTED_DIR
+set -u
+tool=$1 samples=$2 expected=$3
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0 passed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+run() {  # run: runs the tool with the arguments, keeping status, stdout and stderr
+  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null
+  status=$?
+}
+has() { grep -qF -- "$2" "$work/$1"; }
+
+out="$work/out"
+mkdir "$out"
+run -o "$out" "$samples"/*
+check "a first batch completes" test "$status" -eq 0
+check "completion message" has stdout "XSTRの部分の抽出が完了しました。"
+for report in "$expected"/*; do
+  check "report $(basename "$report")" cmp -s "$report" "$out/$(basename "$report")"
+done
+check "nothing but the reports" test "$(ls -A "$out" | wc -l)" -eq "$(ls "$expected" | wc -l)"
+
+echo "edited" >"$out/Mission1.fs2_XSTR.txt"
+run -n -o "$out" "$samples"/*
+check "-n stops at an existing report" test "$status" -eq 1
+check "stop message" has stdout "抽出作業は中断されました。"
+check "the question names the report" has stderr "ファイル「$out/Mission1.fs2_XSTR.txt」は既に存在します。"
+check "the stopped report stays" test "$(cat "$out/Mission1.fs2_XSTR.txt")" = "edited"
+
+run -o "$out" "$samples"/*
+check "without a terminal the answer is No" test "$status" -eq 1
+
+run -y -o "$out" "$samples"/*
+check "-y overwrites" test "$status" -eq 0
+check "the overwritten report" cmp -s "$expected/Mission1.fs2_XSTR.txt" "$out/Mission1.fs2_XSTR.txt"
+
+(cd "$out" && "$tool" -y "$samples/Sample.fc2" >/dev/null 2>&1)
+check "the current folder is the default" test $? -eq 0
+
+printf 'a\r\n$Name: XSTR("open\r\nstill open\r\n' >"$work/open.fs2"
+run -o "$out" "$work/open.fs2"
+check "a statement left open still completes" test "$status" -eq 0
+check "the warning names source and line" has stderr "「$work/open.fs2」の2行目で始まるXSTR文は"
+check "the report has its footer" test "$(tail -c 4 "$out/open.fs2_XSTR.txt" | od -An -tx1 | tr -d ' ')" = "0d0a0d0a"
+
+run -y -o "$out" "$samples/ships.tbl" "$work/missing.fs2"
+check "a missing source is an error" test "$status" -eq 2
+check "the open error names the full path" has stderr "ファイル \"$work/missing.fs2\" は開けません。"
+check "a failed load writes nothing" test ! -e "$out/missing.fs2_XSTR.txt"
+
+run -o "$work/nowhere" "$samples/ships.tbl"
+check "an output folder that is not there" test "$status" -eq 2
+
+for args in "" "-y -n" "--bogus x" "-o"; do
+  # shellcheck disable=SC2086
+  run $args
+  check "usage error for '$args'" test "$status" -eq 64
+done
+run --help
+check "--help" test "$status" -eq 0
+run --version
+check "--version" has stdout "tarnex-extract (TARNEX)"
+
+echo "$passed passed, $failures failed"
+test "$failures" -eq 0

@@ -1,0 +1,49 @@
+// Runs the report builder over a folder of real third-party sources, when one is at hand
+// (TARNEX_REALDATA), and checks every report against the reference model.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/paths.h"
+#include "core/platform.h"
+#include "core/xstr_report.h"
+#include "tests/support/reference_model.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarnex {
+namespace {
+
+TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
+  const char* root = std::getenv("TARNEX_REALDATA");
+  if (root == nullptr || !std::filesystem::is_directory(root)) {
+    GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
+  }
+  int files = 0;
+  int blocks = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "MANIFEST.tsv") continue;
+    const std::string path = entry.path().string();
+    SCOPED_TRACE(path);
+    TStringList source;
+    source.LoadFromFile(path);
+    TStringList report;
+    const std::string name = CurrentPlatform().FileNameForReport(ExtractFileName(path));
+    const ReportResult result = ExtractXstrBlocks(source, name, report, CodePage::Cp932());
+
+    const auto lines = test::RefSplit(test::ReadFile(path));
+    ASSERT_EQ(source.Count(), static_cast<int>(lines.size()));
+    const test::RefReport ref = test::RefBuildReport(lines, name, {true});
+    EXPECT_EQ(std::string(report.Text()), test::RefJoin(ref.lines));
+    EXPECT_EQ(result.unclosedStatementLine, ref.unclosedLine);
+    ++files;
+    for (int i = 0; i < report.Count(); ++i) blocks += report.Strings(i).starts_with("-----") ? 1 : 0;
+  }
+  std::printf("%d real sources checked\n", files);
+  EXPECT_GT(files, 0);
+  EXPECT_GT(blocks, 0);
+}
+
+}  // namespace
+}  // namespace tarnex

@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/errors.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "tests/support/reference_model.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarnex {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kCompleted = "inform XSTRの部分の抽出が完了しました。";
+const std::string kStopped = "inform 抽出作業は中断されました。";
+
+std::string Question(const std::string& path) {
+  return "confirm ファイル「" + path + "」は既に存在します。これ以降のファイルを全て上書きしますか？";
+}
+
+// The report the reference model gives for a source file.
+std::string RefReportOf(const std::string& sourcePath) {
+  const auto lines = test::RefSplit(test::ReadFile(sourcePath));
+  return test::RefJoin(test::RefBuildReport(lines, ExtractFileName(sourcePath), {true}).lines);
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  std::string Source(const std::string& name, const std::string& text) {
+    return sources.Write(name, text);
+  }
+  void Load(std::vector<std::string> files) {
+    ui.picks.push_back(std::move(files));
+    session.LoadSourceFiles();
+  }
+  ExportOutcome ExportTo(const std::string& folder) {
+    ui.folders.push_back(folder);
+    return session.ExportXstrReports();
+  }
+
+  test::TempDir sources;
+  test::TempDir out;
+  test::ScriptedUi ui;
+  Session session{ui};
+};
+
+TEST_F(SessionTest, StartsEmpty) {
+  EXPECT_EQ(session.SourceLines.size(), 1001u);
+  EXPECT_EQ(session.LoadedCount, 0);
+  EXPECT_TRUE(session.LastOpenDir.empty());
+  EXPECT_TRUE(session.LastSaveDir.empty());
+  EXPECT_FALSE(session.OverwriteAll);
+  EXPECT_EQ(session.OutputSuffix, "_XSTR.txt");
+}
+
+TEST_F(SessionTest, WritingOutBeforeAnyLoadOnlyRemembersTheFolder) {
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_THAT(ui.log, ElementsAre("folder " + GetCurrentDir(), kCompleted));
+  EXPECT_THAT(out.List(), IsEmpty());
+  EXPECT_EQ(session.LastSaveDir, out.path());
+}
+
+TEST_F(SessionTest, CancellingTheFolderChooserChangesNothing) {
+  ui.folders.push_back(std::nullopt);
+  EXPECT_EQ(session.ExportXstrReports(), ExportOutcome::Cancelled);
+  EXPECT_THAT(ui.log, ElementsAre("folder " + GetCurrentDir()));
+  EXPECT_TRUE(session.LastSaveDir.empty());
+}
+
+TEST_F(SessionTest, LoadAndWriteOutNamesTheReportAfterTheSource) {
+  const std::string a = Source("Mission1.fs2", "#Messages\r\n$Name: XSTR(\"Hi (GTA)\r\nthere\", 3)\r\n");
+  const std::string b = Source("ships.tbl", "$Name: XSTR(\"\x83\x5C\", 9)\n");
+  Load({a, b});
+  EXPECT_EQ(session.LoadedCount, 2);
+  EXPECT_EQ(session.LastOpenDir, sources.path());
+
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_THAT(out.List(), ElementsAre("Mission1.fs2_XSTR.txt", "ships.tbl_XSTR.txt"));
+  EXPECT_EQ(test::ReadFile(out / "Mission1.fs2_XSTR.txt"), RefReportOf(a));
+  EXPECT_EQ(test::ReadFile(out / "ships.tbl_XSTR.txt"), RefReportOf(b));
+  EXPECT_EQ(session.LastSaveDir, out.path());
+
+  // The next chooser starts where the sources were; the next export where the reports went.
+  ui.picks.push_back(std::nullopt);
+  session.LoadSourceFiles();
+  ui.answers = {true};
+  ExportTo(out.path());
+  EXPECT_EQ(ui.log[ui.log.size() - 4], "choose " + sources.path());
+  EXPECT_EQ(ui.log[ui.log.size() - 3], "folder " + out.path());
+}
+
+TEST_F(SessionTest, OneQuestionPerBatchAndYesOverwritesTheRest) {
+  std::vector<std::string> files;
+  for (const char* name : {"a.fs2", "b.fs2", "c.fs2"}) {
+    files.push_back(Source(name, "XSTR(\"new\", 1)\r\n"));
+    out.Write(std::string(name) + "_XSTR.txt", "old");
+  }
+  Load(files);
+  ui.answers = {true};
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_THAT(ui.log, ElementsAre("choose ", "folder " + GetCurrentDir(),
+                                  Question(out / "a.fs2_XSTR.txt"), kCompleted));
+  for (const char* name : {"a.fs2", "b.fs2", "c.fs2"}) {
+    EXPECT_EQ(test::ReadFile(out / (std::string(name) + "_XSTR.txt")), RefReportOf(sources / name));
+  }
+  EXPECT_TRUE(session.OverwriteAll);
+
+  ui.log.clear();
+  ui.answers = {true};
+  ExportTo(out.path());
+  EXPECT_THAT(ui.log, ElementsAre("folder " + out.path(), Question(out / "a.fs2_XSTR.txt"),
+                                  kCompleted))
+      << "every batch asks again";
+}
+
+TEST_F(SessionTest, NoStopsTheBatchAndKeepsWhatWasWritten) {
+  const std::string a = Source("a.fs2", "XSTR(\"a\", 1)\r\n");
+  const std::string b = Source("b.fs2", "XSTR(\"b\", 1)\r\n");
+  const std::string c = Source("c.fs2", "XSTR(\"c\", 1)\r\n");
+  out.Write("b.fs2_XSTR.txt", "edited");
+  Load({a, b, c});
+  ui.answers = {false};
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Stopped);
+  EXPECT_EQ(ui.log.back(), kStopped);
+  EXPECT_THAT(out.List(), ElementsAre("a.fs2_XSTR.txt", "b.fs2_XSTR.txt"));
+  EXPECT_EQ(test::ReadFile(out / "b.fs2_XSTR.txt"), "edited");
+  EXPECT_TRUE(session.LastSaveDir.empty());
+}
+
+TEST_F(SessionTest, AFolderWithAReportsNameFailsWithoutAQuestion) {
+  const std::string a = Source("a.fs2", "XSTR(\"a\", 1)\r\n");
+  const std::string b = Source("b.fs2", "XSTR(\"b\", 1)\r\n");
+  std::filesystem::create_directory(out / "a.fs2_XSTR.txt");
+  Load({a, b});
+  ui.folders.push_back(out.path());
+  EXPECT_THROW(session.ExportXstrReports(), EFCreateError);
+  EXPECT_THAT(ui.log, ElementsAre("choose ", "folder " + GetCurrentDir()));
+  EXPECT_THAT(out.List(), ElementsAre("a.fs2_XSTR.txt")) << "the batch ends at the error";
+  EXPECT_TRUE(session.LastSaveDir.empty());
+}
+
+TEST_F(SessionTest, ACancelledChooserKeepsTheLoadedSources) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) {
+    files.push_back(Source("m" + std::to_string(i) + ".fs2", "XSTR(\"x\", 1)\r\n"));
+  }
+  Load(files);
+  ui.picks.push_back(std::nullopt);
+  session.LoadSourceFiles();
+  EXPECT_THAT(session.ChosenFiles, IsEmpty());
+  EXPECT_EQ(session.LoadedCount, 5);
+
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_EQ(out.List().size(), 5u);
+}
+
+TEST_F(SessionTest, AFailedLoadLeavesTheStateAsItWas) {
+  const std::string a = Source("a.fs2", "XSTR(\"a\", 1)\r\n");
+  Load({a});
+  const std::string b = Source("b.fs2", "XSTR(\"b\", 1)\r\n");
+  test::TempDir other;
+  const std::string missing = other / "missing.fs2";
+  try {
+    Load({b, missing});
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(),
+              "ファイル \"" + missing + "\" は開けません。No such file or directory");
+  }
+  EXPECT_EQ(session.LoadedCount, 1);
+  EXPECT_EQ(session.LastOpenDir, sources.path());
+  EXPECT_THAT(session.LoadedFiles, ElementsAre(a));
+  EXPECT_EQ(session.SourceLines[0].Strings(0), "XSTR(\"a\", 1)");
+  EXPECT_EQ(session.SourceLines[1].Count(), 0);
+  EXPECT_THAT(session.ChosenFiles, ElementsAre(b, missing)) << "the chooser keeps its list";
+
+  ExportTo(out.path());
+  EXPECT_THAT(out.List(), ElementsAre("a.fs2_XSTR.txt"));
+}
+
+TEST_F(SessionTest, ASelectionBeyondTheSlotsIsRefused) {
+  const std::string a = Source("a.fs2", "XSTR(\"a\", 1)\r\n");
+  Load(std::vector<std::string>(1001, a));
+  EXPECT_EQ(session.LoadedCount, 1001);
+  EXPECT_EQ(session.SourceLines[1000].Count(), 1);
+
+  const std::string b = Source("b.fs2", "b\r\n");
+  ui.picks.push_back(std::vector<std::string>(1002, b));
+  try {
+    session.LoadSourceFiles();
+    FAIL() << "no error";
+  } catch (const ETooManyFilesError& e) {
+    EXPECT_STREQ(e.what(), "一度に読み込めるファイルは1001個までです (選択されたファイル: 1002個)");
+  }
+  EXPECT_EQ(session.LoadedCount, 1001);
+  EXPECT_EQ(session.SourceLines[0].Strings(0), "XSTR(\"a\", 1)");
+}
+
+TEST_F(SessionTest, AStatementLeftOpenStillGivesACompleteReportAndANote) {
+  const std::string a = Source("a.fs2", "x\r\nXSTR(\"never closed\r\n");
+  const std::string b = Source("b.fs2", "XSTR(\"b\", 1)\r\n");
+  Load({a, b});
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_EQ(test::ReadFile(out / "a.fs2_XSTR.txt"), RefReportOf(a));
+  EXPECT_THAT(out.List(), ElementsAre("a.fs2_XSTR.txt", "b.fs2_XSTR.txt"));
+  EXPECT_EQ(ui.log.back(), kCompleted);
+  EXPECT_THAT(ui.lastNotes,
+              ElementsAre("「" + a + "」の2行目で始まるXSTR文は、ファイルの終わりまで閉じられていません。"));
+}
+
+TEST_F(SessionTest, TwoSourcesOfOneNameAskBeforeTheSecondReplacesTheFirst) {
+  test::TempDir second;
+  const std::string a = Source("m.fs2", "XSTR(\"first\", 1)\r\n");
+  const std::string b = second.Write("m.fs2", "XSTR(\"second\", 1)\r\n");
+  Load({a, b});
+  ui.answers = {false};
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Stopped);
+  EXPECT_EQ(ui.log[2], Question(out / "m.fs2_XSTR.txt"));
+  EXPECT_EQ(test::ReadFile(out / "m.fs2_XSTR.txt"), RefReportOf(a));
+}
+
+TEST_F(SessionTest, TheReportShowsWhatWasLoaded) {
+  const std::string a = Source("a.fs2", "XSTR(\"loaded\", 1)\r\n");
+  Load({a});
+  test::WriteFile(a, "XSTR(\"changed afterwards\", 1)\r\n");
+  ExportTo(out.path());
+  EXPECT_NE(test::ReadFile(out / "a.fs2_XSTR.txt").find("loaded"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarnex

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "core/texts.h"
+#include "core/xstr_report.h"
+#include "tests/support/reference_model.h"
+
+namespace tarnex {
+namespace {
+
+struct Block {
+  int line;  // the number of the block's first line
+  std::vector<std::string> lines;
+};
+
+struct ReportCase {
+  const char* name;
+  std::vector<std::string> source;
+  std::vector<Block> blocks;
+  int unclosedLine = 0;
+};
+
+const ReportCase kCases[] = {
+    {"no lines", {}, {}},
+    {"no statement", {"#Mission Info", "$Name: plain"}, {}},
+    {"one-line statement on line 2",
+     {"#Messages", "$Name: XSTR(\"Hello\", 12)", "$Team: 1"},
+     {{2, {"$Name: XSTR(\"Hello\", 12)"}}}},
+    {"statement over two lines, the next line tested again",
+     {"$Message: XSTR(\"first", "second\", 3)", "$Name: XSTR(\"x\", 4)"},
+     {{1, {"$Message: XSTR(\"first", "second\", 3)"}}, {3, {"$Name: XSTR(\"x\", 4)"}}}},
+    {"a paren inside the text does not end the block",
+     {"XSTR(\"Alpha 1 (GTA) reports", "all clear (9 Kt)", "\", 5)", "after"},
+     {{1, {"XSTR(\"Alpha 1 (GTA) reports", "all clear (9 Kt)", "\", 5)"}}}},
+    {"a paren before the statement changes nothing",
+     {"(a) XSTR(\"text", "more\", 2)", "tail"},
+     {{1, {"(a) XSTR(\"text", "more\", 2)"}}}},
+    {"two statements on one line make one block", {"XSTR(\"a\", 1) XSTR(\"b\", 2)"},
+     {{1, {"XSTR(\"a\", 1) XSTR(\"b\", 2)"}}}},
+    {"the second of two statements goes on",
+     {"XSTR(\"a\", 1) XSTR(\"b", "c\", 2)", "d"},
+     {{1, {"XSTR(\"a\", 1) XSTR(\"b", "c\", 2)"}}}},
+    {"XSTR only inside quotes is a block of one line",
+     {"$Name: \"XSTR(\" and no paren", "next"},
+     {{1, {"$Name: \"XSTR(\" and no paren"}}}},
+    {"a quoted text outside a statement is skipped", {"\"x)\" XSTR(\"a", "b)\", 1)"},
+     {{1, {"\"x)\" XSTR(\"a", "b)\", 1)"}}}},
+    {"XSTR inside the text of a block starts no block",
+     {"XSTR(\"one", "XSTR two\", 1)"},
+     {{1, {"XSTR(\"one", "XSTR two\", 1)"}}}},
+    {"X as the second byte of a double-byte character", {"\x83XSTR(\"a\", 1)"}, {}},
+    {"double-byte text inside the statement",
+     {"XSTR(\"\x83\x5C\x83X(", "\x82\xA0)\", 1)"},
+     {{1, {"XSTR(\"\x83\x5C\x83X(", "\x82\xA0)\", 1)"}}}},
+    {"a statement left open at the end",
+     {"a", "b", "XSTR(\"never closed"},
+     {{3, {"XSTR(\"never closed"}}},
+     3},
+    {"the open statement began on a later line of the block",
+     {"XSTR(\"a", "\", 1) XSTR(\"b", "c"},
+     {{1, {"XSTR(\"a", "\", 1) XSTR(\"b", "c"}}},
+     2},
+    {"no paren at all after XSTR", {"XSTR", "x", "y)"}, {{1, {"XSTR", "x", "y)"}}}},
+};
+
+std::vector<std::string> Expected(const ReportCase& c, std::string_view name) {
+  std::vector<std::string> out;
+  out.push_back(std::string(texts::ReportHeadPrefix.cp932) + std::string(name) +
+                std::string(texts::ReportHeadSuffix.cp932));
+  out.emplace_back(texts::ReportNotice.cp932);
+  for (const auto& block : c.blocks) {
+    out.emplace_back(SeparatorLine);
+    out.push_back("-----" + std::to_string(block.line) + "\x8Ds\x96\xDA--------------------");
+    out.insert(out.end(), block.lines.begin(), block.lines.end());
+  }
+  out.emplace_back(SeparatorLine);
+  out.emplace_back(texts::ReportEnd.cp932);
+  out.emplace_back("");
+  return out;
+}
+
+std::vector<std::string> Lines(const TStringList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Strings(i));
+  return lines;
+}
+
+TEST(XstrReportTest, BlocksAsTheStatementsRun) {
+  const std::string name = "Mission1.fs2";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TStringList source;
+    for (const auto& line : c.source) source.Add(line);
+    TStringList report;
+    report.Add("left over from the last report");
+    const ReportResult result = ExtractXstrBlocks(source, name, report, CodePage::Cp932());
+    EXPECT_EQ(Lines(report), Expected(c, name));
+    EXPECT_EQ(result.unclosedStatementLine, c.unclosedLine);
+
+    const test::RefReport ref = test::RefBuildReport(c.source, name, {true});
+    EXPECT_EQ(ref.lines, Lines(report)) << "the reference model disagrees";
+  }
+}
+
+TEST(XstrReportTest, UnderASingleByteCodePageTheSearchIsPlain) {
+  TStringList source;
+  source.Add("\x83XSTR(\"a\", 1)");
+  TStringList report;
+  ExtractXstrBlocks(source, "a.tbl", report, CodePage::SingleByte(1252));
+  ASSERT_EQ(report.Count(), 8);
+  EXPECT_EQ(report.Strings(3), "-----1\x8Ds\x96\xDA--------------------");
+  EXPECT_EQ(report.Strings(4), "\x83XSTR(\"a\", 1)");
+}
+
+TEST(XstrReportTest, TheReportFileEndsWithTheFooterAndTwoBreaks) {
+  TStringList source;
+  source.Add("$Name: XSTR(\"a\", 1)");
+  TStringList report;
+  ExtractXstrBlocks(source, "a.fs2", report, CodePage::Cp932());
+  const std::string end = std::string(texts::ReportEnd.cp932) + "\r\n\r\n";
+  ASSERT_GE(report.Text().size(), end.size());
+  EXPECT_EQ(report.Text().substr(report.Text().size() - end.size()), end);
+}
+
+}  // namespace
+}  // namespace tarnex
