@@ -1,0 +1,353 @@
+// The main window: its layout as designed, and its handlers driving the real session through
+// the real dialogs, answered as a user would (buttons, Return, Esc, closing).
+
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "core/session.h"
+#include "modal_answerer.h"
+#include "ui/TARNEXMainform.h"
+#include "ui/open_dialog.h"
+#include "ui/output_folder_chooser.h"
+#include "ui_test_support.h"
+
+using namespace tarnex::ui::test;
+
+namespace {
+
+const QString kCompleted = QStringLiteral("XSTRの部分の抽出が完了しました。");
+const QString kStopped = QStringLiteral("抽出作業は中断されました。");
+
+QWidget* Control(TForm1& form, const QString& name) {
+  if (name == "Button1") return form.Button1;
+  if (name == "Button2") return form.Button2;
+  if (name == "Button3") return form.Button3;
+  if (name == "Label1") return form.Label1;
+  return form.Label2;
+}
+
+QString Caption(QWidget* control) {
+  if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+  return qobject_cast<QLabel*>(control)->text();
+}
+
+// Drags urls over the form and drops them; returns whether the form took the drag.
+bool DropOn(TForm1& form, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPointF at(176, 68);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  return drop.isAccepted();
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    QVERIFY(dir_.isValid());
+    a_ = WriteFile(dir_.filePath("a.fs2"), "$Name: XSTR(\"A\", 1)\r\n");
+    b_ = WriteFile(dir_.filePath("b.fs2"), "$Name: XSTR(\"B\", 2)\r\n");
+    QVERIFY(QDir(dir_.path()).mkdir("out"));
+    out_ = dir_.filePath("out");
+  }
+  void cleanup() {
+    QTRY_VERIFY(VisibleTopLevels().isEmpty());
+    QVERIFY(QDir(dir_.path()).removeRecursively());
+    QVERIFY(QDir().mkpath(dir_.path()));
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Button1 loads") << "Button1" << QRect(8, 8, 336, 25)
+        << "FS2のファイル(FS2,FC2,TBL)を読み込む(複数指定が可能)";
+    QTest::newRow("Button2 writes out") << "Button2" << QRect(8, 39, 336, 25)
+        << "メッセージ部分（XSTRの部分）をテキストファイルに書き出す";
+    QTest::newRow("Label1 names the suffix") << "Label1" << QRect(8, 70, 334, 12)
+        << "(書き出されるファイル名の末尾には「_XSTR.txt」が追加されます。)";
+    QTest::newRow("Label2 gives an example") << "Label2" << QRect(8, 88, 150, 12)
+        << "(例：「Mission1.fs2_XSTR.txt」)";
+    QTest::newRow("Button3 quits") << "Button3" << QRect(258, 101, 86, 25) << "終了";
+  }
+  void layout() {
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+    TForm1 form;
+    QWidget* widget = Control(form, control);
+    QTEST(Caption(widget), "caption");
+    QCOMPARE(widget->pos(), place.topLeft());
+    const QFontMetrics metrics(widget->font());
+    const QRect text = metrics.boundingRect(Caption(widget));
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+      QCOMPARE(widget->size(), place.size());
+      // The caption fits inside the button's frame.
+      QVERIFY2(text.width() + 8 <= place.width(), qPrintable(QString::number(text.width())));
+      QVERIFY(metrics.height() + 4 <= place.height());
+    } else {
+      // A label is at least as designed and as large as its whole text, nothing clipped.
+      QVERIFY(widget->width() >= place.width() && widget->height() >= place.height());
+      QVERIFY(widget->width() >= text.width() && widget->height() >= metrics.height());
+      QVERIFY(widget->geometry().right() < form.width());
+    }
+  }
+
+  void window() {
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("TARNEX"));
+    QCOMPARE(form.pos(), QPoint(917, 122));
+    QCOMPARE(form.size(), QSize(352, 136));
+    QVERIFY(form.autoFillBackground());
+    QCOMPARE(form.palette().color(form.backgroundRole()),
+             QApplication::palette().color(QPalette::Button));
+    QCOMPARE(form.font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(form.font().pixelSize(), 12);
+    const QString face = QFontInfo(form.Button1->font()).family();
+    QVERIFY2(face == "IPAPGothic" || face == "Noto Sans CJK JP", qPrintable(face));
+    QVERIFY(form.Label1->focusPolicy() == Qt::NoFocus && form.Label2->focusPolicy() == Qt::NoFocus);
+  }
+
+  void tabOrder() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(QApplication::focusWidget(), form.Button1);
+    for (QWidget* next : {static_cast<QWidget*>(form.Button2), static_cast<QWidget*>(form.Button3),
+                          static_cast<QWidget*>(form.Button1)}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+  }
+
+  // A second load after one that picked a: how the chooser is left decides what is loaded.
+  void loadAnswers_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("OK with two files loads both, in order") << 0 << 2;
+    QTest::newRow("Cancel keeps the loaded set") << 1 << 1;
+    QTest::newRow("Esc keeps the loaded set") << 2 << 1;
+    QTest::newRow("closing the chooser keeps the loaded set") << 3 << 1;
+  }
+  void loadAnswers() {
+    QFETCH(int, how);
+    TForm1 form;
+    {
+      ModalAnswerer answers({PickFiles({a_})});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    QString openedIn;
+    const Step steps[] = {PickFiles({b_, a_}, &openedIn), CancelFileDialog(&openedIn),
+                          [&openedIn](QWidget* w) {
+                            openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+                            QTest::keyClick(w, Qt::Key_Escape);
+                          },
+                          [&openedIn](QWidget* w) {
+                            openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+                            w->close();
+                          }};
+    ModalAnswerer answers({steps[how]});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.Unexpected(), 0);  // no message: a load shows nothing on success
+
+    tarnex::Session& state = *form.State();
+    QCOMPARE(openedIn, dir_.path());  // then the folder of the last load
+    QTEST(state.LoadedCount, "loaded");
+    QCOMPARE(state.LastOpenDir, Native(dir_.path()));
+    if (how == 0) {
+      QCOMPARE(state.LoadedFiles, (std::vector<std::string>{Native(b_), Native(a_)}));
+    } else {
+      QVERIFY(form.OpenDialog1->Files.empty());
+      QCOMPARE(state.LoadedFiles, std::vector<std::string>{Native(a_)});
+      QCOMPARE(state.SourceLines[0].Strings(0), std::string("$Name: XSTR(\"A\", 1)"));
+    }
+  }
+
+  // A file that cannot be opened: the open error in the error box, the earlier load intact,
+  // the window usable.
+  void loadFailureKeepsState() {
+    TForm1 form;
+    {
+      ModalAnswerer answers({PickFiles({a_})});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    // b goes between the pick and the load, so it cannot be opened whatever rights the test
+    // runs with.
+    BoxSeen error;
+    const Step pickThenRemove = [this](QWidget* w) {
+      PickFiles({a_, b_})(w);
+      QFile::remove(b_);
+    };
+    ModalAnswerer answers({pickThenRemove, ClickBoxButton("OK", &error)});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(answers.Done());
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY2(error.text.startsWith("ファイル \"" + b_ + "\" は開けません。"), qPrintable(error.text));
+    QVERIFY(error.text.endsWith('.'));
+    QCOMPARE(form.State()->LoadedCount, 1);
+    QCOMPARE(form.State()->LoadedFiles, std::vector<std::string>{Native(a_)});
+    QVERIFY(form.Button1->isEnabled() && form.Button2->isEnabled());
+  }
+
+  // Two sources whose first report exists already: one question, answered in every way.
+  void exportAnswers_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Yes overwrites that report and every later one") << 0 << true;
+    QTest::newRow("Return takes the default, Yes") << 1 << true;
+    QTest::newRow("No stops the batch") << 2 << false;
+    QTest::newRow("Esc stops the batch") << 3 << false;
+    QTest::newRow("closing the question stops the batch") << 4 << false;
+  }
+  void exportAnswers() {
+    QFETCH(int, how);
+    QFETCH(bool, overwrite);
+    TForm1 form;
+    {
+      ModalAnswerer answers({PickFiles({a_, b_})});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    const QString existing = WriteFile(out_ + "/a.fs2_XSTR.txt", "old\r\n");
+    BoxSeen question, message;
+    const Step answer[] = {ClickBoxButton("はい(&Y)", &question), PressKey(Qt::Key_Return, &question),
+                           ClickBoxButton("いいえ(&N)", &question),
+                           PressKey(Qt::Key_Escape, &question), CloseWindow(&question)};
+    QString openedOn;
+    ModalAnswerer answers({ChooseFolder(out_, &openedOn), answer[how], ClickBoxButton("OK", &message)});
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.Unexpected(), 0);
+
+    QCOMPARE(openedOn, QDir::currentPath());  // the first export opens on the current folder
+    QCOMPARE(question.title, QStringLiteral("確認"));
+    QCOMPARE(question.text, "ファイル「" + existing + "」は既に存在します。"
+                            "これ以降のファイルを全て上書きしますか？");
+    QCOMPARE(message.text, overwrite ? kCompleted : kStopped);
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QCOMPARE(ReadFile(existing) == "old\r\n", !overwrite);
+    QCOMPARE(QFile::exists(out_ + "/b.fs2_XSTR.txt"), overwrite);
+    QCOMPARE(form.State()->LastSaveDir, overwrite ? Native(out_) : std::string());
+  }
+
+  // Cancelling the folder chooser: no message, nothing written; a completed export is
+  // remembered and the next one opens on its folder.
+  void exportFolder_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("closing the chooser") << 2;
+  }
+  void exportFolder() {
+    QFETCH(int, how);
+    TForm1 form;
+    {
+      ModalAnswerer answers({PickFiles({a_})});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+    {
+      ModalAnswerer answers({ChooseFolder(out_), ClickBoxButton("OK")});
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    QVERIFY(QFile::remove(out_ + "/a.fs2_XSTR.txt"));
+    QString openedOn;
+    ModalAnswerer answers({[how, &openedOn](QWidget* w) {
+      auto* chooser = qobject_cast<tarnex::ui::OutputFolderDialog*>(w);
+      if (chooser == nullptr) return w->close(), void();
+      openedOn = chooser->SelectedFolder();
+      if (how == 0) {
+        for (auto* button : chooser->findChildren<QPushButton*>()) {
+          if (button->text() == QStringLiteral("キャンセル")) button->click();
+        }
+      }
+      if (how == 1) QTest::keyClick(chooser, Qt::Key_Escape);
+      if (how == 2) chooser->close();
+    }});
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(openedOn, out_);
+    QCOMPARE(form.State()->LastSaveDir, Native(out_));
+    QVERIFY(!QFile::exists(out_ + "/a.fs2_XSTR.txt"));
+  }
+
+  void button3Closes() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.State() != nullptr);  // closing does not destroy the window or its state
+  }
+
+  // Dropping files loads them exactly as picking them would: same order, same remembered
+  // folder, same limit and errors, and no chooser.
+  void dropFiles_data() {
+    QTest::addColumn<int>("what");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("two local files load in the order dropped") << 0 << true << 2 << "";
+    QTest::newRow("a missing file shows the open error and keeps the loaded set")
+        << 1 << true << 1 << "ファイル \"%1\" は開けません。";
+    QTest::newRow("more files than slots are refused")
+        << 2 << true << 1 << "一度に読み込めるファイルは1001個までです (選択されたファイル: 1002個)";
+    QTest::newRow("a web address is not taken") << 3 << false << 1 << "";
+  }
+  void dropFiles() {
+    QFETCH(int, what);
+    QFETCH(QString, error);
+    TForm1 form;
+    QVERIFY(DropOn(form, {QUrl::fromLocalFile(a_)}));
+    QTRY_COMPARE(form.State()->LoadedCount, 1);
+
+    QList<QUrl> urls;
+    const QString missing = dir_.filePath("missing.fs2");
+    if (what == 0) urls = {QUrl::fromLocalFile(b_), QUrl::fromLocalFile(a_)};
+    if (what == 1) urls = {QUrl::fromLocalFile(b_), QUrl::fromLocalFile(missing)};
+    if (what == 2) {
+      for (int k = 0; k < 1002; ++k) urls << QUrl::fromLocalFile(a_);
+    }
+    if (what == 3) urls = {QUrl::fromLocalFile(b_), QUrl("https://example.org/b.fs2")};
+    BoxSeen seen;
+    ModalAnswerer answers(error.isEmpty() ? std::vector<Step>{}
+                                          : std::vector<Step>{ClickBoxButton("OK", &seen)});
+    QTEST(DropOn(form, urls), "taken");
+    if (!error.isEmpty()) {
+      QTRY_VERIFY(answers.Done());
+      QCOMPARE(seen.icon, QMessageBox::Critical);
+      QVERIFY2(seen.text.startsWith(error.arg(missing)), qPrintable(seen.text));
+    }
+    QTRY_COMPARE(form.State()->LoadedCount, what == 0 ? 2 : 1);
+    QTEST(form.State()->LoadedCount, "loaded");
+    QCOMPARE(answers.Unexpected(), 0);  // no chooser opened
+    QCOMPARE(form.State()->LastOpenDir, Native(dir_.path()));
+    if (what == 0) {
+      QCOMPARE(form.OpenDialog1->Files, (std::vector<std::string>{Native(b_), Native(a_)}));
+      QCOMPARE(form.State()->LoadedFiles, form.OpenDialog1->Files);
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString a_, b_, out_;
+};
+
+QTEST_MAIN(MainFormTest)
+#include "tst_main_form.moc"
