@@ -71,7 +71,12 @@ class OutputFolderChooserTest : public QObject {
     QCOMPARE(dialog.SelectedFolder(), expected);
     QCOMPARE(dialog.StatusLine()->text(), expected);
     QVERIFY(dialog.OkButton()->isEnabled());
-    // The tree fills in in the background; the selection must end up in view.
+    // The tree fills in in the background: once the 59 folders listed before f59 are in, the
+    // selection must still be in view.
+    if (incoming == "deep") {
+      const QModelIndex parent = IndexOf(dialog, dir_.path());
+      QTRY_COMPARE(dialog.Tree()->model()->rowCount(parent), 60);
+    }
     QTRY_VERIFY(InView(dialog.Tree(), dialog.Tree()->currentIndex()));
     dialog.reject();
   }
