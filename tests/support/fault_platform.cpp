@@ -17,6 +17,7 @@ void FaultPlatform::FailOn(Op op, int nth, std::string reason) {
 bool FaultPlatform::Injected(Op op, const std::string& path) {
   const int call = ++calls_[static_cast<std::size_t>(op)];
   paths_[static_cast<std::size_t>(op)].push_back(path);
+  if (const auto action = actions_.find({op, call}); action != actions_.end()) action->second();
   const auto it = failures_.find({op, call});
   if (it == failures_.end()) return false;
   lastError_ = it->second;

@@ -4,6 +4,7 @@
 // error paths are tested without a broken disk.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,11 @@ class FaultPlatform final : public Platform {
 
   // The n-th call (from 1, counted from now on) of op fails with reason.
   void FailOn(Op op, int nth, std::string reason = "injected failure");
+  // Runs action just before the n-th call of op (from 1, counted from now on): the world
+  // changing under a batch, a folder that vanishes, a file that is replaced.
+  void Before(Op op, int nth, std::function<void()> action) {
+    actions_[{op, Calls(op) + nth}] = std::move(action);
+  }
   // Every write takes at most this many bytes (0: a full disk that takes none).
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
   // From the n-th write on (counted from now on), the disk is full: writes take no bytes.
@@ -65,6 +71,7 @@ class FaultPlatform final : public Platform {
   CodePage codePage_;
   std::array<int, static_cast<std::size_t>(Op::Count)> calls_{};
   std::map<std::pair<Op, int>, std::string> failures_;
+  std::map<std::pair<Op, int>, std::function<void()>> actions_;
   std::array<std::vector<std::string>, static_cast<std::size_t>(Op::Count)> paths_;
   std::map<Handle, std::string> handles_;
   std::optional<std::size_t> writeLimit_;
