@@ -62,7 +62,9 @@ State Snapshot(const Session& session) {
 struct Batch {
   Batch() {
     older = {olderDir.Write("old1.fs2", "XSTR(\"old\", 1)\r\n"), olderDir.Write("old2.tbl", "x\n")};
-    sources = {sourceDir.Write("a.fs2", "#Messages\r\n$Name: XSTR(\"Hi (GTA)\r\nthere\", 3)\r\n"),
+    // The first source is big enough to be split beside the reading of the next ones.
+    sources = {sourceDir.Write("a.fs2", "#Messages\r\n$Name: XSTR(\"Hi (GTA)\r\nthere\", 3)\r\n" +
+                                            std::string(100 * 1024, 'm')),
                sourceDir.Write("b.fs2", "XSTR(\"\x83\x5C\", 9)\n"),
                sourceDir.Write("c.tbl", std::string(5000, 'x') + "XSTR(\"long\", 2)")};
     for (const auto& source : sources) reports.push_back(out / (ExtractFileName(source) + "_XSTR.txt"));

@@ -104,7 +104,9 @@ TEST_F(HostileInputsTest, ALeadByteAtALinesEndStartsNoCharacterAcrossTheBreak) {
 TEST_F(HostileInputsTest, SourcesThatAreNoFilesFailTheLoadAndChangeNothing) {
   const std::string kept = sources.Write("kept.fs2", "XSTR(\"kept\", 1)\r\n");
   Load({kept});
-  const std::string good = sources.Write("good.fs2", "XSTR(\"good\", 1)\r\n");
+  // Big enough to be split beside the reading of the next file, which then fails.
+  const std::string good =
+      sources.Write("good.fs2", "XSTR(\"good\", 1)\r\n" + std::string(200 * 1024, 'g'));
   const std::string fifo = sources / "pipe.fs2";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string link = sources / "zero.fs2";
