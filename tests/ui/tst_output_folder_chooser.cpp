@@ -38,6 +38,7 @@ class OutputFolderChooserTest : public QObject {
     for (int k = 0; k < 60; ++k) QVERIFY(QDir(dir_.path()).mkpath(QString("f%1").arg(k, 2, 10, QChar('0'))));
     deep_ = dir_.filePath("f59/報告書");
     QVERIFY(QDir().mkpath(deep_));
+    QVERIFY(QDir().mkpath(dir_.filePath(".config/tarnex")));
   }
   void cleanup() { QTRY_VERIFY(VisibleTopLevels().isEmpty()); }
 
@@ -51,6 +52,7 @@ class OutputFolderChooserTest : public QObject {
     QTest::addColumn<QString>("incoming");
     QTest::addColumn<QString>("selected");
     QTest::newRow("a nested folder is selected and scrolled into view") << "deep" << "deep";
+    QTest::newRow("a folder below a hidden one") << "hidden" << "hidden";
     QTest::newRow("the top of the file system") << "/" << "/";
     QTest::newRow("a missing folder leaves the top selected") << "missing" << "/";
     QTest::newRow("a file, not a folder, leaves the top selected") << "file" << "/";
@@ -60,6 +62,7 @@ class OutputFolderChooserTest : public QObject {
     QFETCH(QString, selected);
     const auto resolve = [this](const QString& name) {
       if (name == "deep") return deep_;
+      if (name == "hidden") return dir_.filePath(".config/tarnex");
       if (name == "missing") return dir_.filePath("missing");
       if (name == "file") return WriteFile(dir_.filePath("file"), "x");
       return name;
