@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tarnex::ui {
 namespace {
@@ -20,14 +19,6 @@ const QString kPrompt = QStringLiteral(
     "ファイルを書き出すフォルダを選択して「OK」をクリックしてください。");
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
-
-// Whether a folder on the way to path is hidden (its name starts with "."): the tree then
-// lists hidden folders too, or it could not show the incoming folder.
-bool OnHiddenPath(const QString& path) {
-  const QStringList parts = QDir::cleanPath(path).split(u'/', Qt::SkipEmptyParts);
-  return std::any_of(parts.begin(), parts.end(),
-                     [](const QString& part) { return part.startsWith(u'.'); });
-}
 
 }  // namespace
 
@@ -47,9 +38,7 @@ OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent)
   status_->setTextFormat(Qt::PlainText);
   status_->setWordWrap(true);
 
-  QDir::Filters filters = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
-  if (OnHiddenPath(folder)) filters |= QDir::Hidden;
-  model_->setFilter(filters);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setReadOnly(true);
   model_->setRootPath(QDir::rootPath());
   tree_->setModel(model_);
