@@ -3,6 +3,9 @@
 
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
+#include <QSet>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "ui/TARNEXMainform.h"
 #include "ui/open_dialog.h"
 #include "ui/output_folder_chooser.h"
+#include "ui/program_icon.h"
 #include "ui_test_support.h"
 
 using namespace tarnex::ui::test;
@@ -118,6 +122,19 @@ class MainFormTest : public QObject {
     const QString face = QFontInfo(form.Button1->font()).family();
     QVERIFY2(face == "IPAPGothic" || face == "Noto Sans CJK JP", qPrintable(face));
     QVERIFY(form.Label1->focusPolicy() == Qt::NoFocus && form.Label2->focusPolicy() == Qt::NoFocus);
+  }
+
+  // The icon is built into the program: the 32 x 32 image in at most 16 colours, and 48 x 48.
+  void programIcon() {
+    const QIcon icon = tarnex::ui::ProgramIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
+    const QImage small = icon.pixmap(32, 32).toImage();
+    QCOMPARE(small.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) colours.insert(small.pixel(x, y));
+    }
+    QVERIFY(colours.size() > 2 && colours.size() <= 16);
   }
 
   void tabOrder() {
