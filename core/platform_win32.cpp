@@ -104,8 +104,14 @@ class Win32Platform final : public Platform {
     return true;
   }
 
-  // A read-only report is not replaced: MoveFileEx refuses to, with "access denied".
+  // A read-only report is not replaced, as it could not be opened for writing either. Windows'
+  // MoveFileEx refuses with "access denied"; the check makes every system behave so.
   bool Replace(const std::string& from, const std::string& to) override {
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return Fail(ERROR_ACCESS_DENIED);
+    }
     if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return Fail();
     return true;
   }

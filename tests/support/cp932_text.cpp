@@ -4,6 +4,9 @@
 #include <windows.h>
 #else
 #include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace tarnex::test {
@@ -24,6 +27,18 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string ShownAsUtf8(std::string_view shown) {
+  return Cp932ToUtf8(shown).value_or(std::string(shown));
+}
+
+std::string MissingFileReason() {
+  char text[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
+  return ShownAsUtf8(std::string_view(text, length));
+}
+
 #else
 
 std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
@@ -41,6 +56,10 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string ShownAsUtf8(std::string_view shown) { return std::string(shown); }
+
+std::string MissingFileReason() { return std::strerror(ENOENT); }
 
 #endif
 

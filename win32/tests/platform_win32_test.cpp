@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/errors.h"
@@ -40,6 +41,10 @@ HANDLE OpenForWriting(const std::string& path, DWORD share) {
 }
 
 TEST(Win32PlatformTest, CodePageAndLeadBytesAreTheSystems) {
+  // The test script names the code page that its locale is to bring.
+  if (const char* expected = std::getenv("TARNEX_EXPECTED_ACP")) {
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+  }
   const CodePage& codePage = NativePlatform().ActiveCodePage();
   EXPECT_EQ(codePage.Number(), static_cast<int>(GetACP()));
   bool any = false;
