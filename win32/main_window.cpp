@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   window_ = created;  // WM_NCCREATE set it already, for the messages of the creation
   if (window_ == nullptr) return;
   ui_.SetOwner(window_);
+  // The icon also as the window's own, so that others (the task bar, a test) can ask for it.
+  SendMessageA(window_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(GetClassLongPtrA(window_, GCLP_HICON)));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(GetClassLongPtrA(window_, GCLP_HICONSM)));
   CreateControls();
 }
 
@@ -77,16 +81,37 @@ void MainWindow::CreateControls() {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
   for (const layout::Control& control : layout::Controls) {
     const bool button = control.kind == layout::Kind::Button;
+    // Labels keep their text on one line, as the design has them.
     const DWORD style = WS_CHILD | WS_VISIBLE |
                         (button ? static_cast<DWORD>(WS_TABSTOP | BS_PUSHBUTTON)
-                                : static_cast<DWORD>(SS_LEFT));
+                                : static_cast<DWORD>(SS_LEFTNOWORDWRAP));
+    SIZE size{Scale(control.width), Scale(control.height)};
+    if (!button) size = FitLabel(control.caption.cp932, size);
     const HWND child = CreateWindowExA(
         0, button ? "BUTTON" : "STATIC", control.caption.cp932.data(), style, Scale(control.left),
-        Scale(control.top), Scale(control.width), Scale(control.height), window_,
+        Scale(control.top), size.cx, size.cy, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (focus_ == nullptr && button) focus_ = child;
   }
+}
+
+// A label grows to hold its text when the font in use is wider or taller than the designed
+// one (a system without that face substitutes another); it never shrinks below the design.
+SIZE MainWindow::FitLabel(std::string_view text, SIZE designed) const {
+  const HDC dc = GetDC(window_);
+  if (dc == nullptr) return designed;
+  const HGDIOBJ old = SelectObject(dc, font_);
+  SIZE extent{};
+  TEXTMETRICA metrics{};
+  if (GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent) &&
+      GetTextMetricsA(dc, &metrics)) {
+    designed.cx = std::max(designed.cx, extent.cx);
+    designed.cy = std::max(designed.cy, metrics.tmHeight);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  return designed;
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <string_view>
 
 #include "core/session.h"
 #include "win32/window_ui.h"
@@ -28,6 +28,7 @@ class MainWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  SIZE FitLabel(std::string_view text, SIZE designed) const;
 
   void Button1Click();
   void Button2Click();
