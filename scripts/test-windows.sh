@@ -45,6 +45,9 @@ for run in 932:ja_JP.UTF-8 1252:en_US.UTF-8; do
 done
 
 echo "== the window in Xvfb"
+# A wine session started without a display would keep windows off the X server: end it first.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 timeout 300 \
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/windows-smoke-test.sh "$out" \
   </dev/null || status=1
