@@ -43,7 +43,9 @@ CodePage SystemCodePage() {
 }
 
 // Reads and writes go in pieces that fit a DWORD.
-DWORD Chunk(std::size_t size) { return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size); }
+DWORD Chunk(std::size_t size) {
+  return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+}
 
 class Win32Platform final : public Platform {
  public:
@@ -71,8 +73,7 @@ class Win32Platform final : public Platform {
     return true;
   }
 
-  bool CreateTempBeside(const std::string& target, std::string& tempPath,
-                        Handle& handle) override {
+  bool CreateTempBeside(const std::string& target, std::string& tempPath, Handle& handle) override {
     // Everything up to and with the last separator: the target's folder as it was written.
     const std::string name = ExtractFileName(target, PathStyle::Windows, codePage_);
     const std::string folder = target.substr(0, target.size() - name.size());
@@ -141,8 +142,8 @@ class Win32Platform final : public Platform {
     if (path.empty()) return CurrentDir();
     std::vector<char> buffer(MAX_PATH + 1);
     for (;;) {
-      const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()),
-                                            buffer.data(), nullptr);
+      const DWORD length =
+          GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
       if (length == 0) return path;
       if (length < buffer.size()) return std::string(buffer.data(), length);
       buffer.resize(length + 1);

@@ -1,6 +1,7 @@
 // TARNEX for Windows: the main window over the extraction core.
 
 #include <windows.h>
+// After windows.h, which they need.
 #include <commctrl.h>
 #include <objbase.h>
 

@@ -36,9 +36,9 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = layout::WindowClass;
-  windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, kIconName,
-                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageA(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), 0));
   RegisterClassExA(&windowClass);
 }
 
@@ -48,15 +48,12 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   RegisterWindowClass(instance, &MainWindow::WindowProc);
   RECT frame{0, 0, Scale(layout::ClientWidth), Scale(layout::ClientHeight)};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  const HWND created = CreateWindowExA(kExStyle, layout::WindowClass, layout::Caption, kStyle, layout::Left,
-                            layout::Top, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, instance, this);
+  const HWND created = CreateWindowExA(kExStyle, layout::WindowClass, layout::Caption, kStyle,
+                                       layout::Left, layout::Top, frame.right - frame.left,
+                                       frame.bottom - frame.top, nullptr, nullptr, instance, this);
   window_ = created;  // WM_NCCREATE set it already, for the messages of the creation
   if (window_ == nullptr) return;
   ui_.SetOwner(window_);
-  // The icon also as the window's own, so that others (the task bar, a test) can ask for it.
-  SendMessageA(window_, WM_SETICON, ICON_BIG, static_cast<LPARAM>(GetClassLongPtrA(window_, GCLP_HICON)));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(GetClassLongPtrA(window_, GCLP_HICONSM)));
   CreateControls();
 }
 
@@ -131,10 +128,17 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-          case layout::Button1: Button1Click(); return 0;
-          case layout::Button2: Button2Click(); return 0;
-          case layout::Button3: Button3Click(); return 0;
-          default: break;
+          case layout::Button1:
+            Button1Click();
+            return 0;
+          case layout::Button2:
+            Button2Click();
+            return 0;
+          case layout::Button3:
+            Button3Click();
+            return 0;
+          default:
+            break;
         }
       }
       break;

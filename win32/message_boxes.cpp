@@ -53,7 +53,8 @@ class BoxHook {
 
   static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {
     BoxHook* self = active_;
-    if (code != HCBT_ACTIVATE || self == nullptr) return CallNextHookEx(nullptr, code, wParam, lParam);
+    if (code != HCBT_ACTIVATE || self == nullptr)
+      return CallNextHookEx(nullptr, code, wParam, lParam);
     const auto box = reinterpret_cast<HWND>(wParam);
     self->Unhook();
     Centre(box);

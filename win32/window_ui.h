@@ -24,7 +24,8 @@ class WindowUi final : public UserInterface {
   void SetDroppedFiles(std::vector<std::string> files) { dropped_ = std::move(files); }
   void ClearDroppedFiles() { dropped_.clear(); }
 
-  bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
+  bool ChooseSourceFiles(const std::string& initialFolder,
+                         std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
   bool Confirm(const std::string& text) override;
   void Inform(const std::string& text, const std::vector<std::string>& notes) override;

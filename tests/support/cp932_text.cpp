@@ -20,8 +20,8 @@ std::optional<std::string> Cp932ToUtf8(std::string_view bytes) {
   if (wide == 0) return std::nullopt;
   std::wstring utf16(static_cast<std::size_t>(wide), L'\0');
   MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), size, utf16.data(), wide);
-  const int narrow = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr,
-                                         nullptr);
+  const int narrow =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(narrow), '\0');
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, out.data(), narrow, nullptr, nullptr);
   return out;
@@ -33,8 +33,8 @@ std::string ShownAsUtf8(std::string_view shown) {
 
 std::string MissingFileReason() {
   char text[512] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
   while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
   return ShownAsUtf8(std::string_view(text, length));
 }

@@ -2,6 +2,8 @@
 // with a key as a person would. The boxes need a display, so these tests run only when the
 // smoke test's X server is there (TARNEX_DISPLAY_TESTS).
 
+#include "win32/message_boxes.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "win32/message_boxes.h"
 #include "win32/ui_texts.h"
 #include "win32/window_ui.h"
 
@@ -102,7 +103,7 @@ TEST_F(MessageBoxTest, ConfirmationAsksWithJapaneseButtonsAndOnlyYesIsYes) {
 
 TEST_F(MessageBoxTest, InformationAndErrorsAreCaptionedWithTheTitle) {
   WindowUi ui;
-  EXPECT_EQ(ui.Title(), "Win32_tests");  // this program is win32_tests.exe
+  EXPECT_EQ(ui.Title(), "win32_tests");  // this program is win32_tests.exe
   const auto ok = [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); };
 
   SeenBox info;

@@ -80,7 +80,8 @@ TEST(Win32PlatformTest, AMissingSourceNamesTheSystemsReason) {
     list.LoadFromFile(path);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), Fill(Display(texts::OpenError), {path, SystemText(ERROR_FILE_NOT_FOUND)}));
+    EXPECT_EQ(e.Message(),
+              Fill(Display(texts::OpenError), {path, SystemText(ERROR_FILE_NOT_FOUND)}));
   }
   EXPECT_THAT(SystemText(ERROR_FILE_NOT_FOUND), ::testing::Not(::testing::IsEmpty()));
 }
@@ -129,7 +130,8 @@ TEST(Win32PlatformTest, SavingReplacesAReportButNotAReadOnlyOne) {
     list.SaveToFile(report);
     ADD_FAILURE() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), Fill(Display(texts::CreateError), {report, SystemText(ERROR_ACCESS_DENIED)}));
+    EXPECT_EQ(e.Message(),
+              Fill(Display(texts::CreateError), {report, SystemText(ERROR_ACCESS_DENIED)}));
   }
   SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(test::ReadFile(report), "new\r\n");

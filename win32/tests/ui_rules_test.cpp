@@ -1,10 +1,10 @@
+#include "win32/ui_rules.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "win32/ui_rules.h"
 
 namespace tarnex::win32 {
 namespace {
@@ -23,16 +23,26 @@ struct ChooserCase {
 
 // "\x95\x5C" is "表", whose second byte is a backslash.
 const ChooserCase kChooserCases[] = {
-    {"one pick is one full path", "C:\\data\\m1.fs2\0\0"s, {"C:\\data\\m1.fs2"},
+    {"one pick is one full path",
+     "C:\\data\\m1.fs2\0\0"s,
+     {"C:\\data\\m1.fs2"},
      {"C:\\data\\m1.fs2"}},
-    {"folder and names", "C:\\data\0m1.fs2\0m2.tbl\0\0"s,
-     {"C:\\data\\m1.fs2", "C:\\data\\m2.tbl"}, {"C:\\data\\m1.fs2", "C:\\data\\m2.tbl"}},
+    {"folder and names",
+     "C:\\data\0m1.fs2\0m2.tbl\0\0"s,
+     {"C:\\data\\m1.fs2", "C:\\data\\m2.tbl"},
+     {"C:\\data\\m1.fs2", "C:\\data\\m2.tbl"}},
     {"a root keeps its one backslash", "C:\\\0a\0b\0\0"s, {"C:\\a", "C:\\b"}, {"C:\\a", "C:\\b"}},
     {"a folder ending in a double-byte character gets its backslash",
-     "C:\\\x95\x5C\0a\0b\0\0"s, {"C:\\\x95\x5C\\a", "C:\\\x95\x5C\\b"},
-     {"C:\\\x95\x5C" "a", "C:\\\x95\x5C" "b"}},
-    {"names that are paths of their own", "C:\\data\0\\\\srv\\x\0D:\\y\0z\0\0"s,
-     {"\\\\srv\\x", "D:\\y", "C:\\data\\z"}, {"\\\\srv\\x", "D:\\y", "C:\\data\\z"}},
+     "C:\\\x95\x5C\0a\0b\0\0"s,
+     {"C:\\\x95\x5C\\a", "C:\\\x95\x5C\\b"},
+     {"C:\\\x95\x5C"
+      "a",
+      "C:\\\x95\x5C"
+      "b"}},
+    {"names that are paths of their own",
+     "C:\\data\0\\\\srv\\x\0D:\\y\0z\0\0"s,
+     {"\\\\srv\\x", "D:\\y", "C:\\data\\z"},
+     {"\\\\srv\\x", "D:\\y", "C:\\data\\z"}},
     {"nothing", "\0\0"s, {}, {}},
 };
 
@@ -56,9 +66,16 @@ TEST(UiRulesTest, TitleIsTheProgramNameWithTheRestInLowerCase) {
       {"C:\\v1.2\\TARNEX.OLD.exe", "Tarnex", "Tarnex"},
       {"TARNEX", "Tarnex", "Tarnex"},
       // "ア" (0x83 0x41) keeps its second byte, a capital A, under code page 932.
-      {"C:\\\x83\x41X\x83\x41.exe", "\x83\x41x\x83\x41", "\x83" "ax\x83" "a"},
+      {"C:\\\x83\x41X\x83\x41.exe", "\x83\x41x\x83\x41",
+       "\x83"
+       "ax\x83"
+       "a"},
       // "表" (0x95 0x5C) in the folder is no separator under code page 932.
-      {"C:\\\x95\x5C" "AB.exe", "\x95\x5C" "ab", "Ab"},
+      {"C:\\\x95\x5C"
+       "AB.exe",
+       "\x95\x5C"
+       "ab",
+       "Ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,8 +1,9 @@
+#include "win32/ui_texts.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/cp932_text.h"
 #include "win32/layout.h"
-#include "win32/ui_texts.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -109,8 +109,8 @@ int CheckWindow(const char* program) {
   GetClientRect(window, &client);
   RECT frame{};
   GetWindowRect(window, &frame);
-  std::printf("     client %ld x %ld, window at %ld/%ld\n", client.right, client.bottom,
-              frame.left, frame.top);
+  std::printf("     client %ld x %ld, window at %ld/%ld\n", client.right, client.bottom, frame.left,
+              frame.top);
   Check(client.right == layout::ClientWidth && client.bottom == layout::ClientHeight,
         "client area 352 x 136");
   Check(frame.left == layout::Left && frame.top == layout::Top, "placed at 917/122");
