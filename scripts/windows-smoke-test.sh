@@ -9,9 +9,9 @@ set -euo pipefail
 out=$1
 status=0
 
-# The message boxes, answered by key as a person would answer them.
+# The message boxes answered by key as a person would, and the window in the test's process.
 TARNEX_DISPLAY_TESTS=1 timeout 120 "$WINELOADER" "$out/win32_tests.exe" \
-  --gtest_filter='MessageBoxTest.*' </dev/null || status=1
+  --gtest_filter='MessageBoxTest.*:MainWindowTest.*' </dev/null || status=1
 
 "$WINELOADER" "$out/TARNEX.exe" </dev/null &
 app=$!

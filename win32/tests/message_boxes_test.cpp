@@ -1,8 +1,5 @@
-// The boxes as the user meets them: a helper thread waits for each box, reads it, and answers
-// with a key as a person would. The boxes need a display, so these tests run only when the
-// smoke test's X server is there (TARNEX_DISPLAY_TESTS).
-
-#include "win32/message_boxes.h"
+// The boxes as the user meets them, answered by key. They need a display, so these tests run
+// only where the smoke test's X server is (TARNEX_DISPLAY_TESTS).
 
 #include <windows.h>
 
@@ -11,59 +8,19 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "win32/message_boxes.h"
+#include "win32/tests/box_watcher.h"
 #include "win32/ui_texts.h"
 #include "win32/window_ui.h"
 
 namespace tarnex::win32 {
 namespace {
 
-struct SeenBox {
-  bool found = false;
-  std::string caption, text, yes, no;
-  bool centred = false;
-};
-
-std::string TextOf(HWND window) {
-  char text[1024] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-// Waits for the thread's next box captioned caption, reads it, then lets answer reply to it.
-std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer) {
-  return std::thread([caption, &seen, answer] {
-    for (int attempt = 0; attempt < 200 && !seen.found; ++attempt) {
-      const HWND box = FindWindowA("#32770", caption.c_str());
-      if (box != nullptr && IsWindowVisible(box)) {
-        seen.found = true;
-        seen.caption = TextOf(box);
-        seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
-        seen.yes = TextOf(GetDlgItem(box, IDYES));
-        seen.no = TextOf(GetDlgItem(box, IDNO));
-        RECT area{}, rect{};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-        GetWindowRect(box, &rect);
-        seen.centred = std::abs((rect.left + rect.right) - (area.left + area.right)) <= 2 &&
-                       std::abs((rect.top + rect.bottom) - (area.top + area.bottom)) <= 2;
-        answer(box);
-        return;
-      }
-      Sleep(50);
-    }
-  });
-}
-
-void Key(HWND box, WPARAM key) {
-  const HWND focus = GetDlgItem(box, IDYES) != nullptr ? GetDlgItem(box, IDYES) : box;
-  PostMessageA(focus, WM_KEYDOWN, key, 0);
-  PostMessageA(focus, WM_KEYUP, key, 0);
-}
-
-void Char(HWND box, char c) {
-  PostMessageA(GetDlgItem(box, IDYES), WM_CHAR, static_cast<WPARAM>(c), 0);
-}
+using test::Answer;
+using test::Char;
+using test::Key;
+using test::SeenBox;
 
 class MessageBoxTest : public ::testing::Test {
  protected:
@@ -104,7 +61,7 @@ TEST_F(MessageBoxTest, ConfirmationAsksWithJapaneseButtonsAndOnlyYesIsYes) {
 TEST_F(MessageBoxTest, InformationAndErrorsAreCaptionedWithTheTitle) {
   WindowUi ui;
   EXPECT_EQ(ui.Title(), "win32_tests");  // this program is win32_tests.exe
-  const auto ok = [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); };
+  const auto ok = test::PressOk;
 
   SeenBox info;
   std::thread answerer = Answer(ui.Title(), info, ok);
