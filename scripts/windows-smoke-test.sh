@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The smoke test of TARNEX.exe, run by test-windows.sh inside an X server (xvfb-run) with the
-# wine settings in the environment: answers the message boxes by key (win32_tests.exe), starts
-# the window, checks it from inside Windows (window_probe.exe: icon, place, client size,
+# wine settings in the environment: answers the boxes and the folder browser (win32_tests.exe),
+# starts the window, checks it from inside Windows (window_probe.exe: icon, place, client size,
 # controls, captions, tab order) and from X (the window "TARNEX" and its size), and takes a
 # screenshot into BUILD/tarnex-window.png.
 # Usage: windows-smoke-test.sh BUILD
@@ -9,9 +9,10 @@ set -euo pipefail
 out=$1
 status=0
 
-# The message boxes answered by key as a person would, and the window in the test's process.
+# The message boxes and the folder browser answered as a person would, and the window in the
+# test's process.
 TARNEX_DISPLAY_TESTS=1 timeout 120 "$WINELOADER" "$out/win32_tests.exe" \
-  --gtest_filter='MessageBoxTest.*:MainWindowTest.*' </dev/null || status=1
+  --gtest_filter='MessageBoxTest.*:MainWindowTest.*:FolderChooserTest.*' </dev/null || status=1
 
 "$WINELOADER" "$out/TARNEX.exe" </dev/null &
 app=$!

@@ -11,18 +11,25 @@ std::string TextOf(HWND window) {
   return text;
 }
 
+BOOL CALLBACK AddControlText(HWND control, LPARAM seen) {
+  reinterpret_cast<SeenBox*>(seen)->controls.push_back(TextOf(control));
+  return TRUE;
+}
+
 }  // namespace
 
 std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer) {
   return std::thread([caption, &seen, answer] {
     for (int attempt = 0; attempt < 200 && !seen.found; ++attempt) {
-      const HWND box = FindWindowA("#32770", caption.c_str());
+      const HWND box = FindWindowA("#32770", caption.empty() ? nullptr : caption.c_str());
       if (box != nullptr && IsWindowVisible(box)) {
         seen.found = true;
         seen.caption = TextOf(box);
         seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
         seen.yes = TextOf(GetDlgItem(box, IDYES));
         seen.no = TextOf(GetDlgItem(box, IDNO));
+        Sleep(200);  // a dialog may fill its controls just after it is shown
+        EnumChildWindows(box, AddControlText, reinterpret_cast<LPARAM>(&seen));
         RECT area{}, rect{};
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
         GetWindowRect(box, &rect);

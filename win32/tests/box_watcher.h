@@ -7,17 +7,19 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tarnex::win32::test {
 
 struct SeenBox {
   bool found = false;
   std::string caption, text, yes, no;
+  std::vector<std::string> controls;  // the text of every control in it
   bool centred = false;
 };
 
-// Waits (a few seconds at most) for a box captioned caption, reads it into seen, then lets
-// answer reply to it.
+// Waits (a few seconds at most) for a dialog box captioned caption (any caption when it is
+// empty), reads it into seen, then lets answer reply to it.
 std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer);
 
 // A box's OK (or the answer that closes it).
