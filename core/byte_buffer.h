@@ -4,32 +4,40 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string_view>
+#include <utility>
+
+#include "core/pages.h"
 
 namespace tarnex {
 
 class ByteBuffer {
  public:
-  char* data() { return data_.get(); }
-  const char* data() const { return data_.get(); }
+  ByteBuffer() = default;
+  ~ByteBuffer() { FreeBytes(data_, capacity_); }
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+  ByteBuffer(ByteBuffer&& other) noexcept { swap(other); }
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+    swap(other);
+    return *this;
+  }
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
   std::size_t size() const { return size_; }
   std::size_t capacity() const { return capacity_; }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_, size_}; }
 
   void clear() { size_ = 0; }
-  // Drops the bytes and gives back the memory.
-  void release() {
-    data_.reset();
-    size_ = capacity_ = 0;
-  }
 
   // Makes room for at least capacity bytes, keeping the content.
   void reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
+    char* grown = AllocateBytes(capacity);
+    if (size_ != 0) std::memcpy(grown, data_, size_);
+    FreeBytes(data_, capacity_);
+    data_ = grown;
     capacity_ = capacity;
   }
 
@@ -40,18 +48,18 @@ class ByteBuffer {
     if (bytes.size() > capacity_ - size_) {
       reserve(capacity_ + (bytes.size() > capacity_ ? bytes.size() : capacity_) + 64);
     }
-    if (!bytes.empty()) std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(data_ + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
 
   void swap(ByteBuffer& other) noexcept {
-    data_.swap(other.data_);
+    std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
   }
 
  private:
-  std::unique_ptr<char[]> data_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };

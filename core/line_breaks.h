@@ -12,9 +12,6 @@
 
 namespace tarnex {
 
-// Offset of the first CR, LF or NUL in text at or after from; text.size() if there is none.
-std::size_t FindLineBreak(std::string_view text, std::size_t from);
-
 // Splits text into lines, appending the end offset of each line to ends (its first byte after
 // the line, where the line's break or the end of the text is). Returns how many bytes of text
 // count: all of them, or those before the NUL that ended the splitting.

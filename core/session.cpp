@@ -1,11 +1,46 @@
 #include "core/session.h"
 
+#include <future>
+#include <utility>
+
 #include "core/errors.h"
+#include "core/file_io.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/texts.h"
 
 namespace tarnex {
+
+namespace {
+
+// Smaller files are split at once: starting a thread would cost more than it saves.
+constexpr std::size_t kSplitBesideFrom = 64 * 1024;
+
+// Reads files[k] into lists[k] for every k. The files are read one after another on this
+// thread, so the file operations keep their order; each file's splitting runs beside the
+// reading of the next one.
+void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList>& lists) {
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
+  for (std::size_t k = 0; k < files.size(); ++k) lists[k].LoadFromFile(files[k]);
+#else
+  std::future<void> splitting;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    ByteBuffer bytes;
+    ReadWholeFile(files[k], bytes);
+    if (splitting.valid()) splitting.get();
+    if (bytes.size() < kSplitBesideFrom) {
+      lists[k].AssignText(std::move(bytes));
+      continue;
+    }
+    splitting = std::async(std::launch::async, [&list = lists[k], b = std::move(bytes)]() mutable {
+      list.AssignText(std::move(b));
+    });
+  }
+  if (splitting.valid()) splitting.get();
+#endif
+}
+
+}  // namespace
 
 Session::Session(UserInterface& ui) : SourceLines(SlotCount), ui_(ui) {}
 
@@ -16,7 +51,7 @@ void Session::LoadSourceFiles() {
 
   // Read everything first; the slots change only when every file was read.
   std::vector<TStringList> loaded(chosen);
-  for (std::size_t k = 0; k < chosen; ++k) loaded[k].LoadFromFile(ChosenFiles[k]);
+  ReadAndSplit(ChosenFiles, loaded);
 
   for (std::size_t k = 0; k < chosen; ++k) SourceLines[k].swap(loaded[k]);
   LoadedFiles = ChosenFiles;

@@ -42,6 +42,11 @@ int TStringList::LineAt(std::size_t offset, int first) const {
 void TStringList::LoadFromFile(const std::string& path) {
   ByteBuffer data;
   ReadWholeFile(path, data);
+  AssignText(std::move(data));
+}
+
+void TStringList::AssignText(ByteBuffer&& bytes) {
+  ByteBuffer data(std::move(bytes));
   std::vector<std::uint32_t> ends;
   // Source lines are rarely shorter than this; the spare room is given back below.
   ends.reserve(data.size() / 24 + 16);

@@ -25,6 +25,8 @@ class TStringList {
 
   // Replaces the content with the lines of the file; EFOpenError, the list then unchanged.
   void LoadFromFile(const std::string& path);
+  // Replaces the content with the lines of bytes, which the list takes over.
+  void AssignText(ByteBuffer&& bytes);
   // Writes every line followed by CR LF into the file, replacing it safely (see
   // WriteFileReplacing); EFCreateError or EWriteError.
   void SaveToFile(const std::string& path) const;

@@ -59,6 +59,35 @@ TEST(LineListTest, LoadSplitsByTheLineRules) {
   }
 }
 
+// The wide scan works on 64-byte blocks: breaks at block edges, a CR LF pair split across two
+// blocks and a NUL in a later block must give the same lines as the byte-by-byte rule.
+TEST(LineListTest, WideScanAgreesWithTheRuleOnRandomText) {
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  test::TempDir dir;
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(next() % 300, 'a');
+    for (char& c : bytes) {
+      const auto r = next() % 100;
+      c = r < 8 ? '\r' : r < 16 ? '\n' : r == 16 && round % 4 == 0 ? '\0' : static_cast<char>('a' + r % 26);
+    }
+    SCOPED_TRACE(round);
+    TStringList list;
+    list.LoadFromFile(dir.Write("random", bytes));
+    ASSERT_EQ(Lines(list), test::RefSplit(bytes));
+  }
+  std::string edge(63, 'x');
+  edge += "\r\n";  // the pair straddles the first block edge
+  edge += std::string(70, 'y') + '\0' + "z\n";
+  EXPECT_EQ(test::RefSplit(edge), (std::vector<std::string>{std::string(63, 'x'), std::string(70, 'y')}));
+  TStringList list;
+  list.LoadFromFile(dir.Write("edge", edge));
+  EXPECT_EQ(Lines(list), test::RefSplit(edge));
+}
+
 TEST(LineListTest, SaveEndsEveryLineWithCrLf) {
   test::TempDir dir;
   TStringList list;

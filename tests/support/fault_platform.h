@@ -4,9 +4,11 @@
 // error paths are tested without a broken disk.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/platform.h"
 
@@ -22,10 +24,23 @@ class FaultPlatform final : public Platform {
 
   // The n-th call (from 1, counted from now on) of op fails with reason.
   void FailOn(Op op, int nth, std::string reason = "injected failure");
+  // Runs action just before the n-th call of op (from 1, counted from now on): the world
+  // changing under a batch, a folder that vanishes, a file that is replaced.
+  void Before(Op op, int nth, std::function<void()> action) {
+    actions_[{op, Calls(op) + nth}] = std::move(action);
+  }
   // Every write takes at most this many bytes (0: a full disk that takes none).
   void LimitWrites(std::size_t bytes) { writeLimit_ = bytes; }
+  // From the n-th write on (counted from now on), the disk is full: writes take no bytes.
+  void FullFromWrite(int nth) { fullFromWrite_ = Calls(Op::Write) + nth; }
   void SetCodePage(const CodePage& codePage) { codePage_ = codePage; }
   int Calls(Op op) const { return calls_[static_cast<std::size_t>(op)]; }
+  // Files opened or created and not closed yet.
+  std::size_t OpenFiles() const { return handles_.size(); }
+  // The file each call of op concerned, in order (the target's path for create and rename).
+  const std::vector<std::string>& Paths(Op op) const {
+    return paths_[static_cast<std::size_t>(op)];
+  }
 
   bool OpenRead(const std::string& path, Handle& handle) override;
   bool FileSize(Handle handle, std::uint64_t& size) override;
@@ -48,14 +63,19 @@ class FaultPlatform final : public Platform {
 
  private:
   // Counts the call; true when it is to fail (LastErrorText then gives the reason).
-  bool Injected(Op op);
+  bool Injected(Op op, const std::string& path);
+  std::string PathOf(Handle handle) const;
   bool Pass(bool ok);
 
   Platform& native_;
   CodePage codePage_;
   std::array<int, static_cast<std::size_t>(Op::Count)> calls_{};
   std::map<std::pair<Op, int>, std::string> failures_;
+  std::map<std::pair<Op, int>, std::function<void()>> actions_;
+  std::array<std::vector<std::string>, static_cast<std::size_t>(Op::Count)> paths_;
+  std::map<Handle, std::string> handles_;
   std::optional<std::size_t> writeLimit_;
+  int fullFromWrite_ = 0;
   std::string lastError_;
 };
 

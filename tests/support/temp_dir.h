@@ -20,7 +20,8 @@ class TempDir {
   // Writes bytes as the file name (relative to this folder); returns its full path.
   std::string Write(std::string_view name, std::string_view bytes) const;
   // The names in the folder, sorted.
-  std::vector<std::string> List() const;
+  std::vector<std::string> List() const { return ListOf(path_); }
+  static std::vector<std::string> ListOf(const std::string& folder);
 
  private:
   std::string path_;

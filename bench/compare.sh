@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Times tarnex-extract against cat and grep on generated corpora and prints the ratios, the
+# peak memory and the in-process throughput. Usage: bench/compare.sh [RUNS]  (default 7)
+# The corpora (about 800 MB) go to BENCH_DIR, by default a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+scripts/install-deps.sh core bench >/dev/null
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARNEX_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$(nproc)" >/dev/null
+tool="$(pwd)/build/bench/tarnex-extract"
+work=${BENCH_DIR:-$(mktemp -d)}
+trap '[ -z "${BENCH_DIR:-}" ] && rm -rf "$work"' EXIT
+
+make_corpus() {  # make_corpus NAME COUNT BYTES
+  [ -d "$work/$1" ] && return
+  mkdir -p "$work/$1"
+  build/bench/make_corpus "$work/$1" "$2" "$3" 1
+}
+seconds() {  # seconds COMMAND...: wall time of one run
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+run_cat() { cat "$work/$1"/* >/dev/null; }
+run_grep() { LC_ALL=C grep -an XSTR "$work/$1"/* | cat >/dev/null; }
+run_tarnex() {
+  rm -rf "$work/out" && mkdir "$work/out"
+  "$tool" -y -o "$work/out" "$work/$1"/* >/dev/null 2>&1
+}
+
+compare() {  # compare NAME: median of alternating runs, in microseconds
+  local name=$1 c=() g=() t=()
+  run_cat "$name"; run_tarnex "$name"  # warm the page cache
+  for _ in $(seq "$runs"); do
+    c+=("$(seconds run_cat "$name")")
+    g+=("$(seconds run_grep "$name")")
+    t+=("$(seconds run_tarnex "$name")")
+  done
+  cat_us=$(printf '%s\n' "${c[@]}" | median)
+  grep_us=$(printf '%s\n' "${g[@]}" | median)
+  tarnex_us=$(printf '%s\n' "${t[@]}" | median)
+  awk -v n="$name" -v c="$cat_us" -v g="$grep_us" -v t="$tarnex_us" 'BEGIN {
+    printf "%-14s tarnex %8.3f s   cat %8.3f s   grep %8.3f s   tarnex/cat %5.2f   tarnex/grep %5.2f\n",
+      n, t / 1e6, c / 1e6, g / 1e6, t / c, t / g }'
+}
+
+make_corpus many300k 1001 300000
+make_corpus few300k 100 300000
+make_corpus huge100m 1 100000000
+make_corpus tiny2k 1001 2000
+
+echo "median of $runs alternating runs, page cache warm"
+compare many300k
+t_many=$tarnex_us
+compare few300k
+t_few=$tarnex_us
+compare huge100m
+compare tiny2k
+awk -v a="$t_many" -v b="$t_few" 'BEGIN { printf "growth: 1001 x 300 KB takes %.2f x the time of 100 x 300 KB\n", a / b }'
+
+rm -rf "$work/out" && mkdir "$work/out"
+/usr/bin/time -o "$work/peak" -f %M "$tool" -y -o "$work/out" "$work/many300k"/* >/dev/null 2>&1
+peak_kb=$(tail -1 "$work/peak")
+corpus_bytes=$(cat "$work/many300k"/* | wc -c)
+awk -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
+  printf "peak memory of 1001 x 300 KB: %.1f MiB for %.1f MiB of sources (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
+    p / 1024, c / 1048576, p * 1024 / c, (1.15 * c + 33554432) / 1048576 }'
+
+echo "in-process throughput:"
+build/bench/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

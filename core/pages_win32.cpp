@@ -1,0 +1,9 @@
+#include "core/pages.h"
+
+namespace tarnex {
+
+char* AllocateBytes(std::size_t size) { return new char[size]; }
+
+void FreeBytes(char* data, std::size_t) noexcept { delete[] data; }
+
+}  // namespace tarnex

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/console_ui.h"
+
+namespace tarnex::cli {
+namespace {
+
+// A stream in memory: what is written is read back with Text().
+class Stream {
+ public:
+  explicit Stream(const std::string& content = "") : file_(std::tmpfile()) {
+    std::fputs(content.c_str(), file_);
+    std::rewind(file_);
+  }
+  ~Stream() { std::fclose(file_); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  std::FILE* get() { return file_; }
+  std::string Text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+TEST(ConsoleUiTest, TheOverwriteQuestionIsAnsweredByOptionOrTerminal) {
+  const struct {
+    const char* name;
+    Answer answer;
+    bool interactive;
+    const char* typed;
+    bool yes;
+  } cases[] = {
+      {"-y", Answer::Yes, false, "", true},
+      {"-n", Answer::No, true, "y\n", false},
+      {"typed y", Answer::Ask, true, "y\n", true},
+      {"typed Yes", Answer::Ask, true, "Yes\n", true},
+      {"typed はい", Answer::Ask, true, "はい\n", true},
+      {"typed n", Answer::Ask, true, "n\n", false},
+      {"just Enter", Answer::Ask, true, "\n", false},
+      {"end of input", Answer::Ask, true, "", false},
+      {"no terminal", Answer::Ask, false, "y\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stream in(c.typed), out, err;
+    ConsoleUi ui({}, "/out", c.answer, in.get(), out.get(), err.get(), c.interactive);
+    EXPECT_EQ(ui.Confirm("overwrite?"), c.yes);
+    EXPECT_EQ(err.Text().rfind("overwrite?", 0), 0u) << "the question is shown";
+    EXPECT_EQ(out.Text(), "");
+  }
+}
+
+TEST(ConsoleUiTest, InformationGoesToOutputAndNotesToErrors) {
+  Stream in, out, err;
+  ConsoleUi ui({"/a.fs2"}, "/out", Answer::Ask, in.get(), out.get(), err.get(), false);
+  ui.Inform("done", {"first note", "second note"});
+  EXPECT_EQ(out.Text(), "done\n");
+  EXPECT_EQ(err.Text(),
+            "tarnex-extract: 警告: first note\ntarnex-extract: 警告: second note\n");
+
+  std::vector<std::string> files{"stale"};
+  EXPECT_TRUE(ui.ChooseSourceFiles("", files));
+  EXPECT_EQ(files, std::vector<std::string>{"/a.fs2"});
+  std::string folder = "/elsewhere";
+  EXPECT_TRUE(ui.SelectOutputFolder(folder));
+  EXPECT_EQ(folder, "/out");
+}
+
+}  // namespace
+}  // namespace tarnex::cli
