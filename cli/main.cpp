@@ -1,7 +1,11 @@
 // tarnex-extract: writes the XSTR reports of the given sources, as the window's two buttons
 // would, for batches and scripts.
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +43,14 @@ void PrintHelp() {
       "Exit status: 0 completed, 1 stopped at the overwrite question, 2 an error ended the\n"
       "batch, 64 wrong usage.\n",
       kUsageLine);
+}
+
+bool StdinIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdin)) != 0;
+#else
+  return ::isatty(STDIN_FILENO) == 1;
+#endif
 }
 
 int UsageError(const char* what) {
@@ -88,7 +100,7 @@ int main(int argc, char** argv) {
   }
 
   tarnex::cli::ConsoleUi ui(std::move(files), outputFolder, answer, stdin, stdout, stderr,
-                            ::isatty(STDIN_FILENO) == 1);
+                            StdinIsTerminal());
   tarnex::Session session(ui);
   try {
     session.LoadSourceFiles();

@@ -19,3 +19,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== the fuzz target for a minute under ASan and UBSan (needs clang)"
 scripts/fuzz.sh 60
+
+echo "== the Windows build and its tests under wine"
+scripts/test-windows.sh

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
@@ -160,7 +161,7 @@ TEST(BatchFaultsTest, AFailedLoadLeavesTheSessionExactlyAsItWas) {
         batch.LoadNew();
         ADD_FAILURE() << "no error";
       } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "ファイル \"" + batch.sourceDir / calls.at(op)[k - 1] +
+        EXPECT_EQ(test::ShownAsUtf8(e.Message()), "ファイル \"" + batch.sourceDir / calls.at(op)[k - 1] +
                                    "\" は開けません。" + kReason);
       }
       EXPECT_EQ(Snapshot(batch.session), before);
@@ -218,11 +219,11 @@ TEST(BatchFaultsTest, AFailedExportKeepsEveryReportAndStopsThere) {
           ADD_FAILURE() << "no error";
         } catch (const EFCreateError& e) {
           EXPECT_TRUE(createError);
-          EXPECT_EQ(e.Message(), "ファイル \"" + batch.reports[failing] + "\" を作成できません。" +
+          EXPECT_EQ(test::ShownAsUtf8(e.Message()), "ファイル \"" + batch.reports[failing] + "\" を作成できません。" +
                                      kReason);
         } catch (const EWriteError& e) {
           EXPECT_FALSE(createError);
-          EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+          EXPECT_EQ(test::ShownAsUtf8(e.what()), "ストリームへの書き込みエラー");
         }
         EXPECT_EQ(platform.OpenFiles(), 0u) << "a file left open";
       }

@@ -62,6 +62,9 @@ std::string RandomBytes(std::size_t size, unsigned seed, int lowest) {
 }
 
 TEST_F(HostileInputsTest, BinaryAndOddSourcesGiveTheModelsReport) {
+#ifdef _WIN32
+  GTEST_SKIP() << "one source is the program itself, read through /proc";
+#endif
   std::string statement = "XSTR(\"" + std::string(3 << 20, 'w') + "\r\n" +
                           std::string(2 << 20, '\x82') + "\", 1)";
   const struct {
@@ -102,6 +105,9 @@ TEST_F(HostileInputsTest, ALeadByteAtALinesEndStartsNoCharacterAcrossTheBreak) {
 // Sources that are not regular files, or are gone by the time they are read, fail the load
 // with the open error naming them, and the load changes nothing; none hangs or fills memory.
 TEST_F(HostileInputsTest, SourcesThatAreNoFilesFailTheLoadAndChangeNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX kinds of file: a fifo, a device, a symbolic link, and their texts";
+#else
   const std::string kept = sources.Write("kept.fs2", "XSTR(\"kept\", 1)\r\n");
   Load({kept});
   // Big enough to be split beside the reading of the next file, which then fails.
@@ -136,6 +142,7 @@ TEST_F(HostileInputsTest, SourcesThatAreNoFilesFailTheLoadAndChangeNothing) {
     EXPECT_THAT(session.LoadedFiles, ElementsAre(kept));
     EXPECT_EQ(session.SourceLines[0].Strings(0), "XSTR(\"kept\", 1)");
   }
+#endif
 }
 
 // The chooser returns a file that is removed before the load reaches it.
@@ -167,6 +174,9 @@ TEST_F(HostileInputsTest, AReplacedOrRemovedSourceStillGivesTheReportOfWhatWasLo
 }
 
 TEST_F(HostileInputsTest, NamesGoIntoTheHeaderInCodePage932OrAsTheirBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX names are converted; Windows names are ANSI bytes already";
+#endif
   const struct {
     const char* name;       // on disk
     const char* inHeader;   // in the report's first line
@@ -190,6 +200,9 @@ TEST_F(HostileInputsTest, NamesGoIntoTheHeaderInCodePage932OrAsTheirBytes) {
 // The output folder is taken away in the middle of a batch: the error names the report that
 // could not be made, and the report written before it is intact where the folder went.
 TEST_F(HostileInputsTest, AnOutputFolderThatVanishesStopsTheBatchWithItsPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX paths and reason texts";
+#endif
   const std::string a = sources.Write("a.fs2", "XSTR(\"a\", 1)\r\n");
   const std::string b = sources.Write("b.fs2", "XSTR(\"b\", 1)\r\n");
   Load({a, b});

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/string_list.h"
+#include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
@@ -115,7 +116,7 @@ TEST(LineListTest, IndexOutsideTheListRaisesWithTheIndex) {
         try {
           (void)list.Strings(0);
         } catch (const EStringListError& e) {
-          EXPECT_STREQ(e.what(), "リストのインデックスが範囲を超えています (0)");
+          EXPECT_EQ(test::ShownAsUtf8(e.what()), "リストのインデックスが範囲を超えています (0)");
           throw;
         }
       },
@@ -135,8 +136,8 @@ TEST(LineListTest, FailedLoadNamesTheFullPathAndKeepsTheLines) {
     list.LoadFromFile(dir / "missing.fs2");
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(),
-              "ファイル \"" + (dir / "missing.fs2") + "\" は開けません。No such file or directory");
+    EXPECT_EQ(test::ShownAsUtf8(e.Message()),
+              "ファイル \"" + (dir / "missing.fs2") + "\" は開けません。" + test::MissingFileReason());
   }
   EXPECT_THAT(Lines(list), ElementsAre("kept"));
 }
@@ -162,7 +163,7 @@ TEST(LineListTest, EveryFailingReadOperationIsAnOpenError) {
       list.LoadFromFile(source);
       FAIL() << "no error";
     } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message(), "ファイル \"" + source + "\" は開けません。disk on fire");
+      EXPECT_EQ(test::ShownAsUtf8(e.Message()), "ファイル \"" + source + "\" は開けません。disk on fire");
     }
     EXPECT_THAT(Lines(list), ElementsAre("kept"));
   }
@@ -189,10 +190,10 @@ TEST(LineListTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
       FAIL() << "no error";
     } catch (const EFCreateError& e) {
       EXPECT_TRUE(fault.createError);
-      EXPECT_EQ(e.Message(), "ファイル \"" + report + "\" を作成できません。no space");
+      EXPECT_EQ(test::ShownAsUtf8(e.Message()), "ファイル \"" + report + "\" を作成できません。no space");
     } catch (const EWriteError& e) {
       EXPECT_FALSE(fault.createError);
-      EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+      EXPECT_EQ(test::ShownAsUtf8(e.what()), "ストリームへの書き込みエラー");
     }
     EXPECT_EQ(test::ReadFile(report), "edited by hand\r\n");
     EXPECT_THAT(dir.List(), ElementsAre("a.fs2_XSTR.txt"));
@@ -227,7 +228,7 @@ TEST(LineListTest, AFolderWithTheReportsNameCannotBeCreated) {
     list.SaveToFile(folder);
     FAIL() << "no error";
   } catch (const EFCreateError& e) {
-    EXPECT_THAT(e.Message(), StartsWith("ファイル \"" + folder + "\" を作成できません。"));
+    EXPECT_THAT(test::ShownAsUtf8(e.Message()), StartsWith("ファイル \"" + folder + "\" を作成できません。"));
   }
   EXPECT_THAT(dir.List(), ElementsAre("a.fs2_XSTR.txt"));
 }

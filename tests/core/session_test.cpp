@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "tests/support/cp932_text.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -169,8 +170,8 @@ TEST_F(SessionTest, AFailedLoadLeavesTheStateAsItWas) {
     Load({b, missing});
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(),
-              "ファイル \"" + missing + "\" は開けません。No such file or directory");
+    EXPECT_EQ(test::ShownAsUtf8(e.Message()),
+              "ファイル \"" + missing + "\" は開けません。" + test::MissingFileReason());
   }
   EXPECT_EQ(session.LoadedCount, 1);
   EXPECT_EQ(session.LastOpenDir, sources.path());
@@ -195,7 +196,7 @@ TEST_F(SessionTest, ASelectionBeyondTheSlotsIsRefused) {
     session.LoadSourceFiles();
     FAIL() << "no error";
   } catch (const ETooManyFilesError& e) {
-    EXPECT_STREQ(e.what(), "一度に読み込めるファイルは1001個までです (選択されたファイル: 1002個)");
+    EXPECT_EQ(test::ShownAsUtf8(e.what()), "一度に読み込めるファイルは1001個までです (選択されたファイル: 1002個)");
   }
   EXPECT_EQ(session.LoadedCount, 1001);
   EXPECT_EQ(session.SourceLines[0].Strings(0), "XSTR(\"a\", 1)");

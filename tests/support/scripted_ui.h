@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/user_interface.h"
+#include "tests/support/cp932_text.h"
 
 namespace tarnex::test {
 
@@ -50,7 +51,7 @@ class ScriptedUi final : public UserInterface {
   }
 
   bool Confirm(const std::string& text) override {
-    log.push_back("confirm " + text);
+    log.push_back("confirm " + ShownAsUtf8(text));
     EXPECT_FALSE(answers.empty()) << "an unexpected question: " << text;
     if (answers.empty()) return false;
     const bool yes = answers.front();
@@ -59,8 +60,9 @@ class ScriptedUi final : public UserInterface {
   }
 
   void Inform(const std::string& text, const std::vector<std::string>& notes) override {
-    log.push_back("inform " + text);
-    lastNotes = notes;
+    log.push_back("inform " + ShownAsUtf8(text));
+    lastNotes.clear();
+    for (const auto& note : notes) lastNotes.push_back(ShownAsUtf8(note));
   }
 };
 

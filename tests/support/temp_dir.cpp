@@ -35,7 +35,13 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempDir::operator/(std::string_view name) const {
+#ifdef _WIN32
+  return path_ + "\\" + std::string(name);
+#else
+  return path_ + "/" + std::string(name);
+#endif
+}
 
 std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
   const std::string path = *this / name;

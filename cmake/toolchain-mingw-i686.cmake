@@ -1,0 +1,5 @@
+# Cross-compiles TARNEX for 32-bit Windows with Debian's mingw-w64:
+#   cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(TARNEX_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,0 +1,205 @@
+#include "win32/main_window.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "win32/layout.h"
+
+namespace tarnex::win32 {
+namespace {
+
+// The screen's pixels per inch; controls are scaled from the design's 96.
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : layout::DesignDpi;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : layout::DesignDpi;
+}
+
+// The application's icon in the resources.
+constexpr const char* kIconName = "MAINICON";
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_ACCEPTFILES;
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, kIconName);
+  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = layout::WindowClass;
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageA(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), 0));
+  RegisterClassExA(&windowClass);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
+  RegisterWindowClass(instance, &MainWindow::WindowProc);
+  RECT frame{0, 0, Scale(layout::ClientWidth), Scale(layout::ClientHeight)};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const HWND created = CreateWindowExA(kExStyle, layout::WindowClass, layout::Caption, kStyle,
+                                       layout::Left, layout::Top, frame.right - frame.left,
+                                       frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  window_ = created;  // WM_NCCREATE set it already, for the messages of the creation
+  if (window_ == nullptr) return;
+  ui_.SetOwner(window_);
+  CreateControls();
+}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void MainWindow::Show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+int MainWindow::Scale(int designPixels) const {
+  return MulDiv(designPixels, dpi_, layout::DesignDpi);
+}
+
+void MainWindow::CreateControls() {
+  font_ = CreateFontA(-Scale(layout::FontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, texts::FontFace.cp932.data());
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+  for (const layout::Control& control : layout::Controls) {
+    const bool button = control.kind == layout::Kind::Button;
+    // Labels keep their text on one line, as the design has them.
+    const DWORD style = WS_CHILD | WS_VISIBLE |
+                        (button ? static_cast<DWORD>(WS_TABSTOP | BS_PUSHBUTTON)
+                                : static_cast<DWORD>(SS_LEFTNOWORDWRAP));
+    SIZE size{Scale(control.width), Scale(control.height)};
+    if (!button) size = FitLabel(control.caption.cp932, size);
+    const HWND child = CreateWindowExA(
+        0, button ? "BUTTON" : "STATIC", control.caption.cp932.data(), style, Scale(control.left),
+        Scale(control.top), size.cx, size.cy, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (focus_ == nullptr && button) focus_ = child;
+  }
+}
+
+// A label grows to hold its text when the font in use is wider or taller than the designed
+// one (a system without that face substitutes another); it never shrinks below the design.
+SIZE MainWindow::FitLabel(std::string_view text, SIZE designed) const {
+  const HDC dc = GetDC(window_);
+  if (dc == nullptr) return designed;
+  const HGDIOBJ old = SelectObject(dc, font_);
+  SIZE extent{};
+  TEXTMETRICA metrics{};
+  if (GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent) &&
+      GetTextMetricsA(dc, &metrics)) {
+    designed.cx = std::max(designed.cx, extent.cx);
+    designed.cy = std::max(designed.cy, metrics.tmHeight);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  return designed;
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<MainWindow*>(created->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+          case layout::Button1:
+            Button1Click();
+            return 0;
+          case layout::Button2:
+            Button2Click();
+            return 0;
+          case layout::Button3:
+            Button3Click();
+            return 0;
+          default:
+            break;
+        }
+      }
+      break;
+    case WM_DROPFILES:
+      FilesDropped(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it when the window was left.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(window_, focused)) focus_ = focused;
+      } else if (focus_ != nullptr) {
+        SetFocus(focus_);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+template <typename Work>
+void MainWindow::RunHandler(Work&& work) {
+  try {
+    work();
+  } catch (const Exception& e) {
+    ui_.ShowError(e.Message());
+  } catch (const std::exception& e) {
+    ui_.ShowError(e.what());
+  }
+}
+
+void MainWindow::Button1Click() {
+  RunHandler([this] { session_.LoadSourceFiles(); });
+}
+
+void MainWindow::Button2Click() {
+  RunHandler([this] { session_.ExportXstrReports(); });
+}
+
+void MainWindow::Button3Click() { PostMessageA(window_, WM_CLOSE, 0, 0); }
+
+void MainWindow::FilesDropped(HDROP drop) {
+  std::vector<std::string> files;
+  RunHandler([&] {
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      std::string name(DragQueryFileA(drop, i, nullptr, 0), '\0');
+      DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+      files.push_back(std::move(name));
+    }
+  });
+  DragFinish(drop);
+  if (files.empty()) return;
+  ui_.SetDroppedFiles(std::move(files));
+  RunHandler([this] { session_.LoadSourceFiles(); });
+  ui_.ClearDroppedFiles();
+}
+
+}  // namespace tarnex::win32

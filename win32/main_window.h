@@ -1,0 +1,52 @@
+#pragma once
+// The main window (TForm1): three buttons and two notes over the working state of the run.
+// The buttons load sources, write the reports and quit; files dropped onto it are loaded as if
+// chosen.
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "core/session.h"
+#include "win32/window_ui.h"
+
+namespace tarnex::win32 {
+
+class MainWindow {
+ public:
+  // FormCreate: the window, its controls and the working state.
+  explicit MainWindow(HINSTANCE instance);
+  // FormDestroy.
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  void Show(int showCommand);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  SIZE FitLabel(std::string_view text, SIZE designed) const;
+
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void FilesDropped(HDROP drop);
+
+  // The one catch point of every handler: an error ends the handler and shows its message.
+  template <typename Work>
+  void RunHandler(Work&& work);
+
+  int Scale(int designPixels) const;
+
+  HWND window_ = nullptr;
+  HWND focus_ = nullptr;  // the control to give the focus back to on activation
+  HFONT font_ = nullptr;
+  int dpi_ = 96;
+  WindowUi ui_;
+  Session session_{ui_};
+};
+
+}  // namespace tarnex::win32

@@ -1,0 +1,91 @@
+// The main window in this process, where its font and class can be read: the design's font,
+// the button face, and a dropped file going the way of a chosen one, up to the error box.
+// Needs a display (TARNEX_DISPLAY_TESTS), like the boxes.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/platform.h"
+#include "core/texts.h"
+#include "win32/layout.h"
+#include "win32/main_window.h"
+#include "win32/tests/box_watcher.h"
+#include "win32/ui_rules.h"
+#include "win32/ui_texts.h"
+
+namespace tarnex::win32 {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TARNEX_DISPLAY_TESTS") == nullptr) GTEST_SKIP() << "needs a display";
+  }
+  // A window that goes ends the message loop, as the program's main window does; the quit it
+  // leaves behind would end the next test's boxes at once.
+  void TearDown() override {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+};
+
+// The drop of one file as the shell hands it over: a DROPFILES block with ANSI names.
+HGLOBAL DropOf(const std::string& path) {
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
+                                     sizeof(DROPFILES) + path.size() + 2);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = FALSE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(MainWindowTest, ControlsUseTheDesignedFontOnTheButtonFace) {
+  MainWindow form(GetModuleHandleA(nullptr));
+  ASSERT_NE(form.Handle(), nullptr);
+  EXPECT_EQ(GetClassLongPtrA(form.Handle(), GCLP_HBRBACKGROUND),
+            static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+  for (const layout::Control& control : layout::Controls) {
+    SCOPED_TRACE(control.id);
+    const auto font =
+        reinterpret_cast<HFONT>(SendDlgItemMessageA(form.Handle(), control.id, WM_GETFONT, 0, 0));
+    LOGFONTA logFont{};
+    ASSERT_NE(GetObjectA(font, sizeof logFont, &logFont), 0);
+    EXPECT_STREQ(logFont.lfFaceName, texts::FontFace.cp932.data());
+    EXPECT_EQ(logFont.lfHeight, -layout::FontHeight);  // the character height, at 96 dpi
+    EXPECT_EQ(logFont.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+  }
+}
+
+TEST_F(MainWindowTest, ADroppedFileIsLoadedAndItsErrorShown) {
+  MainWindow form(GetModuleHandleA(nullptr));
+  ASSERT_NE(form.Handle(), nullptr);
+  const std::string missing = NativePlatform().CurrentDir() + "\\no such source.fs2";
+  const std::string title = ApplicationTitle("win32_tests.exe", NativePlatform().ActiveCodePage());
+
+  test::SeenBox error;
+  std::thread answerer = test::Answer(title, error, test::PressOk);
+  SendMessageA(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(missing)), 0);
+  answerer.join();
+  ASSERT_TRUE(error.found);
+  char reason[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, ERROR_FILE_NOT_FOUND, 0, reason, sizeof reason, nullptr);
+  while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n')) --length;
+  const std::string message =
+      Fill(Display(tarnex::texts::OpenError), {missing, std::string(reason, length)});
+  EXPECT_EQ(error.text, ErrorBoxText(message, NativePlatform().ActiveCodePage()));
+}
+
+}  // namespace
+}  // namespace tarnex::win32
