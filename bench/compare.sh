@@ -63,7 +63,8 @@ compare tiny2k
 awk -v a="$t_many" -v b="$t_few" 'BEGIN { printf "growth: 1001 x 300 KB takes %.2f x the time of 100 x 300 KB\n", a / b }'
 
 rm -rf "$work/out" && mkdir "$work/out"
-peak_kb=$( { /usr/bin/time -f %M "$tool" -y -o "$work/out" "$work/many300k"/* >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+/usr/bin/time -o "$work/peak" -f %M "$tool" -y -o "$work/out" "$work/many300k"/* >/dev/null 2>&1
+peak_kb=$(tail -1 "$work/peak")
 corpus_bytes=$(cat "$work/many300k"/* | wc -c)
 awk -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
   printf "peak memory of 1001 x 300 KB: %.1f MiB for %.1f MiB of sources (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
