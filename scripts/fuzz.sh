@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with clang and libFuzzer and runs it for SECONDS (default 60) on the
-# seed corpus in fuzz/corpus; new inputs it finds stay in the build folder. ASan and UBSan are
-# on unless --fast is given (several times the executions per second, for long runs).
+# seed corpus in fuzz/corpus; new inputs it finds stay in its build folder (build/fuzzer, or
+# build/fuzzer-fast with --fast). ASan and UBSan are on unless --fast is given (several times
+# the executions per second, for long runs).
 # Usage: scripts/fuzz.sh [SECONDS] [--fast]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +13,9 @@ if [ -z "$clang" ]; then
   echo "fuzz.sh: clang++ not found, the fuzz target is not built (scripts/install-deps.sh fuzz)"
   exit 0
 fi
-build=build/fuzz
+build=build/fuzzer
 sanitize=ON
-if [ "$mode" = "--fast" ]; then build=build/fuzz-fast; sanitize=OFF; fi
+if [ "$mode" = "--fast" ]; then build=build/fuzzer-fast; sanitize=OFF; fi
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNEX_WERROR=ON -DTARNEX_BUILD_TESTS=OFF -DTARNEX_FUZZ=ON -DTARNEX_SANITIZE="$sanitize" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
