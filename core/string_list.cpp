@@ -1,6 +1,8 @@
 #include "core/string_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -15,6 +17,8 @@ void TStringList::Clear() {
 }
 
 int TStringList::Add(std::string_view line) {
+  // Line ends are held in 32 bits; a list that would outgrow them cannot be held.
+  if (line.size() + 2 > UINT32_MAX - buffer_.size()) throw std::bad_alloc();
   buffer_.append(line);
   ends_.push_back(static_cast<std::uint32_t>(buffer_.size()));
   buffer_.append("\r\n");
