@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/platform.h"
 #include "win32/folder_chooser.h"
 #include "win32/tests/box_watcher.h"
 #include "win32/ui_texts.h"
@@ -20,10 +19,29 @@ namespace {
 
 using ::testing::Contains;
 
+// True when a control of box shows text.
+bool ShowsText(HWND box, const std::string& text) {
+  struct Search {
+    const std::string* text;
+    bool found;
+  } search{&text, false};
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        char buffer[MAX_PATH + 1] = {};
+        GetWindowTextA(child, buffer, sizeof buffer);
+        s->found = s->found || *s->text == buffer;
+        return !s->found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   if (std::getenv("TARNEX_DISPLAY_TESTS") == nullptr) GTEST_SKIP() << "needs a display";
-  const std::string current = NativePlatform().CurrentDir();
-
+  // A folder the browser's namespace reaches in every wine prefix, wherever the checkout lies.
+  const std::string current = "C:\\windows\\system32";
   test::SeenBox cancelled;
   std::thread answerer = test::Answer("", cancelled, [](HWND box) {
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
@@ -37,7 +55,11 @@ TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   EXPECT_THAT(cancelled.controls, Contains(std::string("C:\\windows")));  // the status line
 
   test::SeenBox confirmed;
-  answerer = test::Answer("", confirmed, test::PressOk);
+  answerer = test::Answer("", confirmed, [&current](HWND box) {
+    // As a person would: OK once the status line shows the folder the browser opened on.
+    for (int i = 0; i < 100 && !ShowsText(box, current); ++i) Sleep(50);
+    test::PressOk(box);
+  });
   folder = current;
   EXPECT_TRUE(SelectOutputFolder(folder));
   answerer.join();
