@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/page_arena.h"
 #include "core/pages.h"
 
 namespace tarnex {
@@ -14,7 +15,10 @@ namespace tarnex {
 class ByteBuffer {
  public:
   ByteBuffer() = default;
-  ~ByteBuffer() { FreeBytes(data_, capacity_); }
+  // An empty buffer of capacity bytes cut from arena, which it keeps alive.
+  ByteBuffer(std::shared_ptr<PageArena> arena, std::size_t capacity)
+      : data_(arena->Allocate(capacity)), capacity_(capacity), arena_(std::move(arena)) {}
+  ~ByteBuffer() { Release(); }
   ByteBuffer(const ByteBuffer&) = delete;
   ByteBuffer& operator=(const ByteBuffer&) = delete;
   ByteBuffer(ByteBuffer&& other) noexcept { swap(other); }
@@ -36,7 +40,7 @@ class ByteBuffer {
     if (capacity <= capacity_) return;
     char* grown = AllocateBytes(capacity);
     if (size_ != 0) std::memcpy(grown, data_, size_);
-    FreeBytes(data_, capacity_);
+    Release();
     data_ = grown;
     capacity_ = capacity;
   }
@@ -56,12 +60,23 @@ class ByteBuffer {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(capacity_, other.capacity_);
+    arena_.swap(other.arena_);
   }
 
  private:
+  void Release() {
+    if (arena_) {
+      arena_.reset();
+    } else {
+      FreeBytes(data_, capacity_);
+    }
+    data_ = nullptr;
+  }
+
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::shared_ptr<PageArena> arena_;  // set when the bytes were cut from an arena
 };
 
 }  // namespace tarnex

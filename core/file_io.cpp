@@ -52,7 +52,8 @@ class TemporaryFile {
 
 }  // namespace
 
-void ReadWholeFile(const std::string& path, ByteBuffer& buffer) {
+void ReadWholeFile(const std::string& path, ByteBuffer& buffer,
+                   const std::shared_ptr<PageArena>& arena) {
   Platform& platform = CurrentPlatform();
   Platform::Handle handle{};
   if (!platform.OpenRead(path, handle)) throw OpenError(path, platform.LastErrorText());
@@ -64,8 +65,9 @@ void ReadWholeFile(const std::string& path, ByteBuffer& buffer) {
 
   // One spare byte, so that the read which finds the end needs no second allocation; a file
   // that grows while it is read is read on to its new end.
-  ByteBuffer data;
-  data.reserve(static_cast<std::size_t>(size) + 1);
+  const std::size_t capacity = static_cast<std::size_t>(size) + 1;
+  ByteBuffer data = arena ? ByteBuffer(arena, capacity) : ByteBuffer();
+  data.reserve(capacity);
   std::size_t filled = 0;
   for (;;) {
     if (filled == data.capacity()) {

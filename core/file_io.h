@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and writing through the platform layer, raising the system's errors.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ inline constexpr std::size_t kMaxFileSize = 0x7FFFFFFF;
 
 // Reads every byte of the file into buffer with one read (EFOpenError when it cannot be
 // opened or read). buffer is left as it was on failure.
-void ReadWholeFile(const std::string& path, ByteBuffer& buffer);
+// With an arena, the bytes are cut from it.
+void ReadWholeFile(const std::string& path, ByteBuffer& buffer,
+                   const std::shared_ptr<PageArena>& arena = nullptr);
 
 // Writes bytes as the whole content of the file at path, replacing any file there: into a new
 // temporary file in the same folder first, which then takes the file's place in one step. On

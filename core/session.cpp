@@ -23,10 +23,11 @@ void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
   for (std::size_t k = 0; k < files.size(); ++k) lists[k].LoadFromFile(files[k]);
 #else
+  const auto arena = std::make_shared<PageArena>();
   std::future<void> splitting;
   for (std::size_t k = 0; k < files.size(); ++k) {
     ByteBuffer bytes;
-    ReadWholeFile(files[k], bytes);
+    ReadWholeFile(files[k], bytes, arena);
     if (splitting.valid()) splitting.get();
     if (bytes.size() < kSplitBesideFrom) {
       lists[k].AssignText(std::move(bytes));

@@ -1,0 +1,31 @@
+#include "core/page_arena.h"
+
+#include "core/pages.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024 * 1024;
+constexpr std::size_t kAlign = 64;
+
+}  // namespace
+
+PageArena::~PageArena() {
+  for (const Block& block : blocks_) FreeBytes(block.data, block.size);
+}
+
+char* PageArena::Allocate(std::size_t size) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  const std::size_t rounded = (size + kAlign - 1) / kAlign * kAlign;
+  if (blocks_.empty() || blocks_.back().size - used_ < rounded) {
+    // A file larger than a block gets a block of its own.
+    const std::size_t blockSize = rounded > kBlockSize ? rounded : kBlockSize;
+    blocks_.push_back({AllocateBytes(blockSize), blockSize});
+    used_ = 0;
+  }
+  char* data = blocks_.back().data + used_;
+  used_ += rounded;
+  return data;
+}
+
+}  // namespace tarnex

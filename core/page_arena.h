@@ -1,0 +1,34 @@
+#pragma once
+// Memory for the files of one load, cut from a few large blocks. The system can back such
+// blocks with huge pages, which makes reading the files into them and scanning them far
+// cheaper than with a mapping of small pages per file. The blocks are given back when the
+// last buffer cut from them is gone.
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tarnex {
+
+class PageArena {
+ public:
+  PageArena() = default;
+  ~PageArena();
+  PageArena(const PageArena&) = delete;
+  PageArena& operator=(const PageArena&) = delete;
+
+  // size bytes from the arena, not zero-filled; they live as long as the arena.
+  char* Allocate(std::size_t size);
+
+ private:
+  struct Block {
+    char* data;
+    std::size_t size;
+  };
+  std::mutex mutex_;
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0;  // bytes taken from the last block
+};
+
+}  // namespace tarnex
