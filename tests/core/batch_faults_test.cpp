@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
+#include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -30,10 +31,7 @@ using ::testing::Not;
 constexpr const char* kReason = "injected failure";
 constexpr const char* kHandEdited = "edited by hand\r\n";
 
-std::string RefReportOf(const std::string& sourcePath) {
-  const auto lines = test::RefSplit(test::ReadFile(sourcePath));
-  return test::RefJoin(test::RefBuildReport(lines, ExtractFileName(sourcePath), {true}).lines);
-}
+using test::RefReportOf;
 
 // What of a session a failed operation may or may not change.
 struct State {

@@ -7,6 +7,7 @@
 #include "core/string_list.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,11 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Strings(i));
-  return lines;
-}
+using test::Lines;
 
 struct SplitCase {
   const char* name;

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "tests/support/mounted_tmpfs.h"
+#include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -22,10 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-std::string RefReportOf(const std::string& sourcePath) {
-  const auto lines = test::RefSplit(test::ReadFile(sourcePath));
-  return test::RefJoin(test::RefBuildReport(lines, ExtractFileName(sourcePath), {true}).lines);
-}
+using test::RefReportOf;
 
 class RealFilesystemTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "tests/support/cp932_text.h"
+#include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -24,11 +25,7 @@ std::string Question(const std::string& path) {
   return "confirm ファイル「" + path + "」は既に存在します。これ以降のファイルを全て上書きしますか？";
 }
 
-// The report the reference model gives for a source file.
-std::string RefReportOf(const std::string& sourcePath) {
-  const auto lines = test::RefSplit(test::ReadFile(sourcePath));
-  return test::RefJoin(test::RefBuildReport(lines, ExtractFileName(sourcePath), {true}).lines);
-}
+using test::RefReportOf;
 
 class SessionTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "core/xstr_report.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/reference_model.h"
 
 namespace tarnex {
@@ -78,11 +79,7 @@ std::vector<std::string> Expected(const ReportCase& c, std::string_view name) {
   return out;
 }
 
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.Strings(i));
-  return lines;
-}
+using test::Lines;
 
 TEST(XstrReportTest, BlocksAsTheStatementsRun) {
   const std::string name = "Mission1.fs2";
