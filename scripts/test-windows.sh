@@ -26,8 +26,16 @@ export WINELOADER=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 rm -rf "$WINEPREFIX"
+winepath_of() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 echo "== a wine prefix"
 LANG=C.UTF-8 timeout 300 "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
+"$wineserver" -w
+# Wine has no "ＭＳ Ｐゴシック"; IPAPGothic has its metrics, so the window is drawn as designed.
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+  '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS PGothic"="IPAPGothic"' |
+  iconv -f UTF-8 -t UTF-16 >"$out/fonts.reg"
+LANG=C.UTF-8 timeout 60 "$WINELOADER" regedit /S "$(winepath_of "$out/fonts.reg")" </dev/null >/dev/null 2>&1
 "$wineserver" -w
 
 realdata="$PWD/../shared/realdata"
