@@ -14,6 +14,7 @@
 #include "tests/support/fault_platform.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnex {
@@ -28,16 +29,8 @@ std::string RefReport(std::string_view bytes, std::string_view cp932Name) {
   return test::RefJoin(test::RefBuildReport(test::RefSplit(bytes), cp932Name, {true}).lines);
 }
 
-class HostileInputsTest : public ::testing::Test {
+class HostileInputsTest : public test::SessionFixture {
  protected:
-  void Load(std::vector<std::string> files) {
-    ui.picks.push_back(std::move(files));
-    session.LoadSourceFiles();
-  }
-  ExportOutcome ExportTo(const std::string& folder) {
-    ui.folders.push_back(folder);
-    return session.ExportXstrReports();
-  }
   // Loads one source of these bytes, writes its report out and checks it against the model.
   void ExpectReportAsModelled(const std::string& name, const std::string& bytes) {
     SCOPED_TRACE(name);
@@ -46,11 +39,6 @@ class HostileInputsTest : public ::testing::Test {
     ASSERT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
     EXPECT_EQ(test::ReadFile(out / (name + "_XSTR.txt")), RefReport(bytes, name));
   }
-
-  test::TempDir sources;
-  test::TempDir out;
-  test::ScriptedUi ui;
-  Session session{ui};
 };
 
 std::string RandomBytes(std::size_t size, unsigned seed, int lowest) {

@@ -10,6 +10,7 @@
 #include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnex {
@@ -27,24 +28,11 @@ std::string Question(const std::string& path) {
 
 using test::RefReportOf;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public test::SessionFixture {
  protected:
   std::string Source(const std::string& name, const std::string& text) {
     return sources.Write(name, text);
   }
-  void Load(std::vector<std::string> files) {
-    ui.picks.push_back(std::move(files));
-    session.LoadSourceFiles();
-  }
-  ExportOutcome ExportTo(const std::string& folder) {
-    ui.folders.push_back(folder);
-    return session.ExportXstrReports();
-  }
-
-  test::TempDir sources;
-  test::TempDir out;
-  test::ScriptedUi ui;
-  Session session{ui};
 };
 
 TEST_F(SessionTest, StartsEmpty) {
