@@ -1,8 +1,6 @@
 #include "core/ansi_pos.h"
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "core/platform.h"
 
