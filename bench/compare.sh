@@ -27,17 +27,16 @@ seconds() {  # seconds COMMAND...: wall time of one run
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 run_cat() { cat "$work/$1"/* >/dev/null; }
 run_grep() { LC_ALL=C grep -an XSTR "$work/$1"/* | cat >/dev/null; }
-run_tarnex() {
-  rm -rf "$work/out" && mkdir "$work/out"
-  "$tool" -y -o "$work/out" "$work/$1"/* >/dev/null 2>&1
-}
+empty_out() { rm -rf "$work/out" && mkdir "$work/out"; }
+run_tarnex() { "$tool" -y -o "$work/out" "$work/$1"/* >/dev/null 2>&1; }
 
 compare() {  # compare NAME: median of alternating runs, in microseconds
   local name=$1 c=() g=() t=()
-  run_cat "$name"; run_tarnex "$name"  # warm the page cache
+  run_cat "$name"; empty_out; run_tarnex "$name"  # warm the page cache
   for _ in $(seq "$runs"); do
     c+=("$(seconds run_cat "$name")")
     g+=("$(seconds run_grep "$name")")
+    empty_out  # the reports go into an empty folder; clearing it is not timed
     t+=("$(seconds run_tarnex "$name")")
   done
   cat_us=$(printf '%s\n' "${c[@]}" | median)
@@ -62,7 +61,7 @@ compare huge100m
 compare tiny2k
 awk -v a="$t_many" -v b="$t_few" 'BEGIN { printf "growth: 1001 x 300 KB takes %.2f x the time of 100 x 300 KB\n", a / b }'
 
-rm -rf "$work/out" && mkdir "$work/out"
+empty_out
 /usr/bin/time -o "$work/peak" -f %M "$tool" -y -o "$work/out" "$work/many300k"/* >/dev/null 2>&1
 peak_kb=$(tail -1 "$work/peak")
 corpus_bytes=$(cat "$work/many300k"/* | wc -c)

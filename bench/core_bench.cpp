@@ -45,7 +45,7 @@ void BM_SplitInMemory(benchmark::State& state) {
   tarnex::TStringList list;
   list.LoadFromFile(SourcePath());
   const std::string_view text = list.Text();
-  std::vector<std::uint32_t> ends;
+  tarnex::LineEnds ends;
   for (auto _ : state) {
     ends.clear();
     benchmark::DoNotOptimize(tarnex::SplitLines(text, ends));

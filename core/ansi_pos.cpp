@@ -1,6 +1,11 @@
 #include "core/ansi_pos.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/platform.h"
 
@@ -16,24 +21,40 @@ std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t f
   if (sub.empty() || from > text.size() || text.size() - from < sub.size()) {
     return std::string_view::npos;
   }
-#if defined(__GLIBC__)
-  const void* hit = memmem(text.data() + from, text.size() - from, sub.data(), sub.size());
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
-             : std::string_view::npos;
-#else
-  // Look for the first byte with memchr, then compare the rest.
-  const char* p = text.data() + from;
-  const char* const last = text.data() + text.size() - sub.size();
-  while (p <= last) {
-    p = static_cast<const char*>(std::memchr(p, sub[0], static_cast<std::size_t>(last - p) + 1));
-    if (p == nullptr) break;
-    if (std::memcmp(p + 1, sub.data() + 1, sub.size() - 1) == 0) {
-      return static_cast<std::size_t>(p - text.data());
+  const char* const base = text.data();
+  const std::size_t n = sub.size();
+  const std::size_t lastStart = text.size() - n;  // the last offset sub can begin at
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Candidates are offsets whose byte is sub's first one and whose byte n - 1 further on is
+  // sub's last one; both are tested for 32 offsets at a time, and only candidates compared.
+  if (n >= 2) {
+    const __m128i first = _mm_set1_epi8(sub.front());
+    const __m128i last = _mm_set1_epi8(sub.back());
+    const auto candidates16 = [&](const char* p) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+      return static_cast<std::uint32_t>(static_cast<std::uint16_t>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)))));
+    };
+    for (; i + 32 <= lastStart + 1; i += 32) {
+      std::uint32_t mask = candidates16(base + i) | (candidates16(base + i + 16) << 16);
+      for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(base + at + 1, sub.data() + 1, n - 2) == 0) return at;
+      }
     }
-    ++p;
+  }
+#endif
+  // What is left: find the first byte with memchr, then compare the rest.
+  while (i <= lastStart) {
+    const void* hit = std::memchr(base + i, sub.front(), lastStart - i + 1);
+    if (hit == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    if (std::memcmp(base + i + 1, sub.data() + 1, n - 1) == 0) return i;
+    ++i;
   }
   return std::string_view::npos;
-#endif
 }
 
 std::size_t FindCounted(std::string_view text, std::string_view sub, std::size_t from,

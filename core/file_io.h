@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_buffer.h"
+#include "core/pod_buffer.h"
 
 namespace tarnex {
 

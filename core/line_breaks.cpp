@@ -36,7 +36,7 @@ inline BreakMasks Scan64(const char* p) {
 
 // Every CR ends a line, and so does every LF that does not follow a CR; the first NUL ends the
 // text (and the line it stands in, unless a line begins there).
-std::size_t SplitLines(std::string_view text, std::vector<std::uint32_t>& ends) {
+std::size_t SplitLines(std::string_view text, LineEnds& ends) {
   const char* const base = text.data();
   const std::size_t size = text.size();
   std::size_t i = 0;

@@ -8,14 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include "core/pod_buffer.h"
 
 namespace tarnex {
 
 // Splits text into lines, appending the end offset of each line to ends (its first byte after
 // the line, where the line's break or the end of the text is). Returns how many bytes of text
 // count: all of them, or those before the NUL that ended the splitting.
-std::size_t SplitLines(std::string_view text, std::vector<std::uint32_t>& ends);
+std::size_t SplitLines(std::string_view text, LineEnds& ends);
 
 // Where the line after the one that ends at end begins: past its CR, LF or CR LF.
 inline std::size_t NextLineStart(std::string_view text, std::size_t end) {

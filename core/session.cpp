@@ -1,6 +1,11 @@
 #include "core/session.h"
 
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "core/errors.h"
@@ -13,33 +18,110 @@ namespace tarnex {
 
 namespace {
 
-// Smaller files are split at once: starting a thread would cost more than it saves.
+// Smaller files are split at once: handing them over would cost more than it saves.
 constexpr std::size_t kSplitBesideFrom = 64 * 1024;
 
-// Reads files[k] into lists[k] for every k. The files are read one after another on this
-// thread, so the file operations keep their order; each file's splitting runs beside the
-// reading of the next one.
-void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList>& lists) {
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
+void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList>& lists) {
   for (std::size_t k = 0; k < files.size(); ++k) lists[k].LoadFromFile(files[k]);
+}
 #else
+// Splits the files handed to it on a thread of its own, started with the first file. Its
+// destructor drops what is still waiting and stops the thread, so the lists outlive it;
+// Finish() waits for everything handed over and reports a failure.
+class SplitWorker {
+ public:
+  explicit SplitWorker(std::shared_ptr<PageArena> arena) : arena_(std::move(arena)) {}
+  ~SplitWorker() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.clear();
+      closed_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  SplitWorker(const SplitWorker&) = delete;
+  SplitWorker& operator=(const SplitWorker&) = delete;
+
+  void Split(TStringList& list, ByteBuffer&& bytes) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back({&list, std::move(bytes)});
+    }
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] { Run(); });
+    } else {
+      wake_.notify_one();
+    }
+  }
+
+  // Waits until everything handed over is split; rethrows what the splitting threw.
+  void Finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  struct Job {
+    TStringList* list;
+    ByteBuffer bytes;
+  };
+
+  void Run() {
+    LineEnds scratch;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      try {
+        if (!failure_) job.list->AssignText(std::move(job.bytes), scratch, arena_);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+      job = Job{};  // a failed job's bytes go now, not with the next one
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::shared_ptr<PageArena> arena_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Job> queue_;
+  bool busy_ = false;
+  bool closed_ = false;
+  std::exception_ptr failure_;  // written by the worker only while busy_
+  std::thread thread_;
+};
+
+// Reads files[k] into lists[k] for every k. The files are read one after another on this
+// thread, so the file operations keep their order; larger files are split on a second thread
+// while the next ones are read.
+void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList>& lists) {
   const auto arena = std::make_shared<PageArena>();
-  std::future<void> splitting;
+  LineEnds scratch;
+  SplitWorker worker(arena);
   for (std::size_t k = 0; k < files.size(); ++k) {
     ByteBuffer bytes;
     ReadWholeFile(files[k], bytes, arena);
-    if (splitting.valid()) splitting.get();
     if (bytes.size() < kSplitBesideFrom) {
-      lists[k].AssignText(std::move(bytes));
-      continue;
+      lists[k].AssignText(std::move(bytes), scratch, arena);
+    } else {
+      worker.Split(lists[k], std::move(bytes));
     }
-    splitting = std::async(std::launch::async, [&list = lists[k], b = std::move(bytes)]() mutable {
-      list.AssignText(std::move(b));
-    });
   }
-  if (splitting.valid()) splitting.get();
-#endif
+  worker.Finish();
 }
+#endif
 
 }  // namespace
 

@@ -50,12 +50,19 @@ void TStringList::LoadFromFile(const std::string& path) {
 }
 
 void TStringList::AssignText(ByteBuffer&& bytes) {
+  LineEnds scratch;
+  AssignText(std::move(bytes), scratch, nullptr);
+}
+
+void TStringList::AssignText(ByteBuffer&& bytes, LineEnds& scratch,
+                             const std::shared_ptr<PageArena>& arena) {
   ByteBuffer data(std::move(bytes));
-  std::vector<std::uint32_t> ends;
-  // Source lines are rarely shorter than this; the spare room is given back below.
-  ends.reserve(data.size() / 24 + 16);
-  data.resize_within(SplitLines(data.view(), ends));
-  if (ends.capacity() > ends.size() + ends.size() / 8 + 16) ends.shrink_to_fit();
+  scratch.clear();
+  data.resize_within(SplitLines(data.view(), scratch));
+  // An exact copy: the scratch is sized for the longest file, the list for its own lines.
+  LineEnds ends = arena ? LineEnds(arena, scratch.size()) : LineEnds();
+  ends.reserve(scratch.size());
+  ends.append(scratch.data(), scratch.size());
   buffer_.swap(data);
   ends_.swap(ends);
   bufferIsSavedForm_ = false;

@@ -6,11 +6,11 @@
 // bytes, and a list that was built line by line is saved with one write of that buffer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/byte_buffer.h"
+#include "core/pod_buffer.h"
 
 namespace tarnex {
 
@@ -27,6 +27,9 @@ class TStringList {
   void LoadFromFile(const std::string& path);
   // Replaces the content with the lines of bytes, which the list takes over.
   void AssignText(ByteBuffer&& bytes);
+  // The same, gathering the line ends in scratch (kept by the caller from file to file, so
+  // that it is grown once) and keeping them in memory cut from arena.
+  void AssignText(ByteBuffer&& bytes, LineEnds& scratch, const std::shared_ptr<PageArena>& arena);
   // Writes every line followed by CR LF into the file, replacing it safely (see
   // WriteFileReplacing); EFCreateError or EWriteError.
   void SaveToFile(const std::string& path) const;
@@ -45,7 +48,7 @@ class TStringList {
   std::string SavedForm() const;
 
   ByteBuffer buffer_;
-  std::vector<std::uint32_t> ends_;
+  LineEnds ends_;
   // True when buffer_ already is the file form (the list was built by Add alone).
   bool bufferIsSavedForm_ = true;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 #include "core/ansi_pos.h"
 #include "tests/support/reference_model.h"
 
@@ -38,6 +42,28 @@ TEST(AnsiPosTest, FindsTheFirstCountedOccurrence) {
     EXPECT_EQ(AnsiPos(c.sub, c.line, CodePage::SingleByte(1252)), c.single);
     EXPECT_EQ(test::RefAnsiPos(c.sub, c.line, {true}), c.cp932) << "the reference model disagrees";
     EXPECT_EQ(test::RefAnsiPos(c.sub, c.line, {false}), c.single) << "the reference model disagrees";
+  }
+}
+
+// The wide search tests 32 offsets at a time for the first and the last byte of sub: hits on
+// either side of a block edge, near the end of the text, and texts full of near misses must
+// give what a plain search gives.
+TEST(AnsiPosTest, WideSearchAgreesWithAPlainSearch) {
+  std::uint32_t state = 2024;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  const std::string_view alphabet = "XSTR(a";
+  const std::string_view subs[] = {"X", "XS", "XR", "XSTR", "XSTRX", "STR("};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(next() % 150, 'a');
+    for (char& c : text) c = alphabet[next() % alphabet.size()];
+    const std::string_view sub = subs[static_cast<std::size_t>(round) % std::size(subs)];
+    const std::size_t from = text.empty() ? 0 : next() % (text.size() + 2);
+    SCOPED_TRACE(testing::Message() << "text " << text << " sub " << sub << " from " << from);
+    const std::size_t expected = from > text.size() ? std::string_view::npos : text.find(sub, from);
+    ASSERT_EQ(FindBytes(text, sub, from), expected);
   }
 }
 
