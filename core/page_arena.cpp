@@ -22,10 +22,31 @@ char* PageArena::Allocate(std::size_t size) {
     const std::size_t blockSize = rounded > kBlockSize ? rounded : kBlockSize;
     blocks_.push_back({AllocateBytes(blockSize), blockSize});
     used_ = 0;
+    prefaulted_ = 0;
   }
   char* data = blocks_.back().data + used_;
   used_ += rounded;
   return data;
+}
+
+bool PageArena::PrefaultAhead(std::size_t step, std::size_t window) {
+  char* begin = nullptr;
+  std::size_t size = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (blocks_.empty()) return false;
+    const Block& block = blocks_.back();
+    const std::size_t from = prefaulted_ > used_ ? prefaulted_ : used_;
+    std::size_t to = used_ + window < block.size ? used_ + window : block.size;
+    if (to > from + step) to = from + step;
+    if (to <= from) return false;
+    prefaulted_ = to;
+    begin = block.data + from;
+    size = to - from;
+  }
+  // Outside the lock: backing the memory is the slow part, and Allocate must not wait for it.
+  PrefaultBytes(begin, size);
+  return true;
 }
 
 }  // namespace tarnex

@@ -21,6 +21,11 @@ class PageArena {
   // size bytes from the arena, not zero-filled; they live as long as the arena.
   char* Allocate(std::size_t size);
 
+  // Has the system back up to step more bytes of the last block, at most window bytes past what
+  // was handed out, so that the next files are read into memory that is ready. A second thread
+  // calls it while the first reads; false when there was nothing left to do.
+  bool PrefaultAhead(std::size_t step, std::size_t window);
+
  private:
   struct Block {
     char* data;
@@ -28,7 +33,8 @@ class PageArena {
   };
   std::mutex mutex_;
   std::vector<Block> blocks_;
-  std::size_t used_ = 0;  // bytes taken from the last block
+  std::size_t used_ = 0;        // bytes taken from the last block
+  std::size_t prefaulted_ = 0;  // bytes of the last block asked to be backed
 };
 
 }  // namespace tarnex

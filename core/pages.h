@@ -11,5 +11,8 @@ namespace tarnex {
 char* AllocateBytes(std::size_t size);
 // Gives back what AllocateBytes(size) returned.
 void FreeBytes(char* data, std::size_t size) noexcept;
+// Asks the system to back the bytes with memory now, without changing them, so that the thread
+// which fills them later finds them ready; a hint that may do nothing.
+void PrefaultBytes(char* data, std::size_t size) noexcept;
 
 }  // namespace tarnex

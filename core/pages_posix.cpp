@@ -1,5 +1,6 @@
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <new>
 
 #include "core/pages.h"
@@ -35,6 +36,19 @@ void FreeBytes(char* data, std::size_t size) noexcept {
   } else {
     ::munmap(data, size);
   }
+}
+
+void PrefaultBytes(char* data, std::size_t size) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+  // madvise wants a page-aligned start; the bytes before it in that page are the caller's too.
+  const auto page = static_cast<std::uintptr_t>(4096);
+  const auto start = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+  ::madvise(reinterpret_cast<void*>(start), size + (reinterpret_cast<std::uintptr_t>(data) - start),
+            MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
 }
 
 }  // namespace tarnex

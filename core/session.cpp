@@ -20,6 +20,11 @@ namespace {
 
 // Smaller files are split at once: handing them over would cost more than it saves.
 constexpr std::size_t kSplitBesideFrom = 64 * 1024;
+// Backing fresh memory costs about as much as reading a file into it, so the split thread,
+// when idle, backs the memory ahead of the reading: in steps of kPrefaultStep, up to
+// kPrefaultWindow past the last file read (which bounds what a load backs and never uses).
+constexpr std::size_t kPrefaultStep = 2 * 1024 * 1024;
+constexpr std::size_t kPrefaultWindow = 8 * 1024 * 1024;
 
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
 void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList>& lists) {
@@ -74,6 +79,14 @@ class SplitWorker {
     LineEnds scratch;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      if (queue_.empty() && !closed_) {
+        // Nothing to split: ready the memory the next files will be read into, a step at a time
+        // so that a file handed over meanwhile waits little.
+        lock.unlock();
+        const bool more = arena_->PrefaultAhead(kPrefaultStep, kPrefaultWindow);
+        lock.lock();
+        if (more) continue;
+      }
       wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
       if (queue_.empty()) return;
       Job job = std::move(queue_.front());

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "core/page_arena.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// Backing memory ahead of the reading must stop at the window past what was handed out: a load
+// may back at most that much memory it never uses.
+TEST(PageArenaTest, BacksAheadOnlyWithinTheWindow) {
+  PageArena arena;
+  EXPECT_FALSE(arena.PrefaultAhead(kMiB, 4 * kMiB)) << "nothing handed out, no block yet";
+
+  char* first = arena.Allocate(1000);
+  std::memset(first, 'a', 1000);
+  int steps = 0;
+  while (arena.PrefaultAhead(kMiB, 4 * kMiB)) ++steps;
+  EXPECT_EQ(steps, 4) << "4 MiB past the first 1000 bytes, in 1 MiB steps";
+
+  char* second = arena.Allocate(2 * kMiB);
+  EXPECT_EQ(second, first + 1024) << "cut from the same block";
+  steps = 0;
+  while (arena.PrefaultAhead(kMiB, 4 * kMiB)) ++steps;
+  EXPECT_EQ(steps, 2) << "the window moved on by the 2 MiB handed out";
+
+  // Backing changes nothing that was written.
+  EXPECT_EQ(first[0], 'a');
+  EXPECT_EQ(first[999], 'a');
+}
+
+}  // namespace
+}  // namespace tarnex
