@@ -1,5 +1,7 @@
 #include "core/xstr_report.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "core/ansi_pos.h"
@@ -12,11 +14,15 @@ namespace {
 constexpr std::string_view kXstr = "XSTR";
 
 void AddNumberLine(TStringList& report, int lineNumber) {
-  std::string line = "-----";
-  line += std::to_string(lineNumber);
-  line += texts::LineNumberMark.cp932;
-  line += "--------------------";
-  report.Add(line);
+  // Built on the stack: a report has a number line for every block.
+  constexpr std::string_view kBefore = "-----";
+  constexpr std::string_view kAfter = "--------------------";
+  char line[kBefore.size() + 11 + texts::LineNumberMark.cp932.size() + kAfter.size()];
+  char* p = std::copy(kBefore.begin(), kBefore.end(), line);
+  p = std::to_chars(p, line + sizeof line, lineNumber).ptr;
+  p = std::copy(texts::LineNumberMark.cp932.begin(), texts::LineNumberMark.cp932.end(), p);
+  p = std::copy(kAfter.begin(), kAfter.end(), p);
+  report.Add(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 }  // namespace
