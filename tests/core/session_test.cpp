@@ -218,5 +218,29 @@ TEST_F(SessionTest, TheReportShowsWhatWasLoaded) {
   EXPECT_NE(test::ReadFile(out / "a.fs2_XSTR.txt").find("loaded"), std::string::npos);
 }
 
+// Larger sources are split beside the reading and searched beside the writing of the report
+// before them; small ones in between are handled at once. Every report must still be its own
+// source's, whatever the mix.
+TEST_F(SessionTest, LargeAndSmallSourcesInOneBatchEachGetTheirOwnReport) {
+  std::vector<std::string> files;
+  const std::size_t sizes[] = {100 * 1024, 200, 150 * 1024, 70 * 1024, 10, 90 * 1024};
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    std::string text;
+    for (std::size_t line = 0; text.size() < sizes[i]; ++line) {
+      text += line % (7 + i) == 0 ? "$Name: XSTR(\"s" + std::to_string(i) + "-" +
+                                        std::to_string(line) + "\", " + std::to_string(line) + ")"
+              : line % (11 + i) == 0 ? "$Message: XSTR(\"open on " + std::to_string(line)
+                                     : "+Text: plain line " + std::to_string(line);
+      text += "\r\n";
+    }
+    files.push_back(Source("s" + std::to_string(i) + ".fs2", text));
+  }
+  Load(files);
+  ASSERT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  for (const std::string& file : files) {
+    EXPECT_EQ(test::ReadFile(out / (ExtractFileName(file) + "_XSTR.txt")), RefReportOf(file)) << file;
+  }
+}
+
 }  // namespace
 }  // namespace tarnex
