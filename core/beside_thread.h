@@ -1,7 +1,7 @@
 #pragma once
 // A second thread that runs the jobs handed to it, one after another in the order they come,
 // beside the thread that hands them over. A load splits files on it while the next ones are
-// read; an export searches the next source on it while the current report is written.
+// read.
 
 #include <condition_variable>
 #include <deque>

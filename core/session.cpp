@@ -14,8 +14,7 @@ namespace tarnex {
 
 namespace {
 
-// Smaller files are split (and searched) at once: handing them over would cost more than it
-// saves.
+// Smaller files are split at once: handing them over would cost more than it saves.
 constexpr std::size_t kSplitBesideFrom = 64 * 1024;
 // Backing fresh memory costs about as much as reading a file into it, so the split thread,
 // when idle, backs the memory ahead of the reading: in steps of kPrefaultStep, up to
@@ -67,16 +66,11 @@ void Session::LoadSourceFiles() {
 
 ReportResult Session::ExtractXstrBlocks(int k) {
   if (k < 0 || k >= LoadedCount) throw IndexError(k);
-  const CodePage codePage = CurrentPlatform().ActiveCodePage();
-  return BuildReport(k, FindXstrLines(SourceLines[static_cast<std::size_t>(k)], codePage), codePage);
-}
-
-ReportResult Session::BuildReport(int k, const std::vector<int>& xstrLines,
-                                  const CodePage& codePage) {
   Platform& platform = CurrentPlatform();
   const auto index = static_cast<std::size_t>(k);
   const std::string name = platform.FileNameForReport(ExtractFileName(LoadedFiles[index]));
-  return tarnex::ExtractXstrBlocks(SourceLines[index], xstrLines, name, ReportLines, codePage);
+  return tarnex::ExtractXstrBlocks(SourceLines[index], name, ReportLines,
+                                   platform.ActiveCodePage());
 }
 
 ExportOutcome Session::ExportXstrReports() {
@@ -85,20 +79,6 @@ ExportOutcome Session::ExportXstrReports() {
 
   OverwriteAll = false;
   std::vector<std::string> notes;
-  const CodePage codePage = CurrentPlatform().ActiveCodePage();
-  // The search of a larger source runs on a second thread while the report before it is built
-  // and written; the sources do not change while an export runs.
-  BesideThread beside;
-  std::vector<int> searchedAhead;
-  const auto searchBeside = [&](int k) {
-    const TStringList& source = SourceLines[static_cast<std::size_t>(k)];
-    if (source.Text().size() < kSplitBesideFrom) return false;
-    beside.Post([&source, &searchedAhead, &codePage] {
-      searchedAhead = FindXstrLines(source, codePage);
-    });
-    return true;
-  };
-  bool aheadReady = LoadedCount > 0 && searchBeside(0);
   for (int k = 0; k < LoadedCount; ++k) {
     const std::string& source = LoadedFiles[static_cast<std::size_t>(k)];
     const std::string path = JoinPath(folder, ExtractFileName(source) + OutputSuffix);
@@ -109,15 +89,7 @@ ExportOutcome Session::ExportXstrReports() {
       }
       OverwriteAll = true;
     }
-    std::vector<int> xstrLines;
-    if (aheadReady) {
-      beside.Finish();
-      xstrLines = std::move(searchedAhead);
-    } else {
-      xstrLines = FindXstrLines(SourceLines[static_cast<std::size_t>(k)], codePage);
-    }
-    aheadReady = k + 1 < LoadedCount && searchBeside(k + 1);
-    const ReportResult result = BuildReport(k, xstrLines, codePage);
+    const ReportResult result = ExtractXstrBlocks(k);
     ReportLines.SaveToFile(path);
     if (result.unclosedStatementLine != 0) {
       notes.push_back(Fill(Display(texts::UnclosedStatement),

@@ -46,9 +46,6 @@ class Session {
   const std::string OutputSuffix = "_XSTR.txt";
 
  private:
-  // Builds the report of slot k from the lines FindXstrLines gave for it.
-  ReportResult BuildReport(int k, const std::vector<int>& xstrLines, const CodePage& codePage);
-
   UserInterface& ui_;
 };
 

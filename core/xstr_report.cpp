@@ -27,31 +27,8 @@ void AddNumberLine(TStringList& report, int lineNumber) {
 
 }  // namespace
 
-std::vector<int> FindXstrLines(const TStringList& source, const CodePage& codePage) {
-  // The letters never span a line break, so the search runs over the held bytes at once and
-  // goes on from the start of the line after each hit.
-  std::vector<int> lines;
-  const std::string_view text = source.Text();
-  const int count = source.Count();
-  int next = 0;
-  while (next < count) {
-    const std::size_t hit = FindCounted(text, kXstr, source.LineStart(next), codePage);
-    if (hit == std::string_view::npos) break;
-    const int line = source.LineAt(hit, next);
-    lines.push_back(line);
-    next = line + 1;
-  }
-  return lines;
-}
-
 ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
                                TStringList& report, const CodePage& codePage) {
-  return ExtractXstrBlocks(source, FindXstrLines(source, codePage), sourceName, report, codePage);
-}
-
-ReportResult ExtractXstrBlocks(const TStringList& source, const std::vector<int>& xstrLines,
-                               std::string_view sourceName, TStringList& report,
-                               const CodePage& codePage) {
   ReportResult result;
   report.Clear();
   std::string head(texts::ReportHeadPrefix.cp932);
@@ -60,11 +37,16 @@ ReportResult ExtractXstrBlocks(const TStringList& source, const std::vector<int>
   report.Add(head);
   report.Add(texts::ReportNotice.cp932);
 
-  // A block begins on a line in which XSTR counts and that no earlier block took in.
+  // A start line is a line in which "XSTR" counts. The letters never span a line break, so the
+  // search runs over the held bytes at once and only the lines it lands in are looked at.
+  const std::string_view text = source.Text();
   const int count = source.Count();
   int next = 0;
-  for (int line : xstrLines) {
-    if (line < next) continue;
+  while (next < count) {
+    const std::size_t hit = FindCounted(text, kXstr, source.LineStart(next), codePage);
+    if (hit == std::string_view::npos) break;
+    int line = source.LineAt(hit, next);
+
     report.Add(SeparatorLine);
     AddNumberLine(report, line + 1);
     report.Add(source.Strings(line));

@@ -218,9 +218,8 @@ TEST_F(SessionTest, TheReportShowsWhatWasLoaded) {
   EXPECT_NE(test::ReadFile(out / "a.fs2_XSTR.txt").find("loaded"), std::string::npos);
 }
 
-// Larger sources are split beside the reading and searched beside the writing of the report
-// before them; small ones in between are handled at once. Every report must still be its own
-// source's, whatever the mix.
+// Larger sources are split on a second thread while the next ones are read; small ones in
+// between are split at once. Every report must still be its own source's, whatever the mix.
 TEST_F(SessionTest, LargeAndSmallSourcesInOneBatchEachGetTheirOwnReport) {
   std::vector<std::string> files;
   const std::size_t sizes[] = {100 * 1024, 200, 150 * 1024, 70 * 1024, 10, 90 * 1024};
