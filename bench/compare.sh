@@ -6,16 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 scripts/install-deps.sh core bench >/dev/null
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTARNEX_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
-tool="$(pwd)/build/bench/tarnex-extract"
+cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release -DTARNEX_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench-release -j "$(nproc)" >/dev/null
+tool="$(pwd)/build/bench-release/tarnex-extract"
 work=${BENCH_DIR:-$(mktemp -d)}
 trap '[ -z "${BENCH_DIR:-}" ] && rm -rf "$work"' EXIT
 
 make_corpus() {  # make_corpus NAME COUNT BYTES
   [ -d "$work/$1" ] && return
   mkdir -p "$work/$1"
-  build/bench/make_corpus "$work/$1" "$2" "$3" 1
+  build/bench-release/make_corpus "$work/$1" "$2" "$3" 1
 }
 seconds() {  # seconds COMMAND...: wall time of one run
   local start end
@@ -70,4 +70,4 @@ awk -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
     p / 1024, c / 1048576, p * 1024 / c, (1.15 * c + 33554432) / 1048576 }'
 
 echo "in-process throughput:"
-build/bench/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_
+build/bench-release/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

@@ -47,7 +47,7 @@ std::string Normalize(const std::string& absolute) {
 
 class PosixPlatform final : public Platform {
  public:
-  PosixPlatform() : codePage_(CodePage::Cp932()) {}
+  PosixPlatform() : codePage_(CodePage::Cp932()), processId_(std::to_string(::getpid())) {}
   ~PosixPlatform() override {
     if (toCp932_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toCp932_);
   }
@@ -62,7 +62,7 @@ class PosixPlatform final : public Platform {
       ::close(fd);
       return Fail(kNotRegularFile);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK only kept the open from waiting on a FIFO; it does nothing to a regular file.
     handle = fd;
     return true;
   }
@@ -90,7 +90,7 @@ class PosixPlatform final : public Platform {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string candidate = folder + "/.tarnex-" + std::to_string(::getpid()) + "-" +
+      const std::string candidate = folder + "/.tarnex-" + processId_ + "-" +
                                     std::to_string(++tempCounter_) + ".tmp";
       const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd >= 0) {
@@ -206,6 +206,7 @@ class PosixPlatform final : public Platform {
   }
 
   CodePage codePage_;
+  std::string processId_;  // names the temporary files of this process
   std::string lastError_;
   unsigned long tempCounter_ = 0;
   iconv_t toCp932_ = reinterpret_cast<iconv_t>(-1);
