@@ -1,5 +1,7 @@
 #include "core/page_arena.h"
 
+#include <algorithm>
+
 #include "core/pages.h"
 
 namespace tarnex {
@@ -36,9 +38,8 @@ bool PageArena::PrefaultAhead(std::size_t step, std::size_t window) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (blocks_.empty()) return false;
     const Block& block = blocks_.back();
-    const std::size_t from = prefaulted_ > used_ ? prefaulted_ : used_;
-    std::size_t to = used_ + window < block.size ? used_ + window : block.size;
-    if (to > from + step) to = from + step;
+    const std::size_t from = std::max(prefaulted_, used_);
+    const std::size_t to = std::min({used_ + window, block.size, from + step});
     if (to <= from) return false;
     prefaulted_ = to;
     begin = block.data + from;

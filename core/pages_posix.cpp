@@ -1,4 +1,5 @@
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -41,7 +42,7 @@ void FreeBytes(char* data, std::size_t size) noexcept {
 void PrefaultBytes(char* data, std::size_t size) noexcept {
 #if defined(MADV_POPULATE_WRITE)
   // madvise wants a page-aligned start; the bytes before it in that page are the caller's too.
-  const auto page = static_cast<std::uintptr_t>(4096);
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
   ::madvise(reinterpret_cast<void*>(start), size + (reinterpret_cast<std::uintptr_t>(data) - start),
             MADV_POPULATE_WRITE);
