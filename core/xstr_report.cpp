@@ -4,14 +4,10 @@
 #include <charconv>
 #include <string>
 
-#include "core/ansi_pos.h"
 #include "core/texts.h"
-#include "core/xstr_scanner.h"
 
 namespace tarnex {
 namespace {
-
-constexpr std::string_view kXstr = "XSTR";
 
 void AddNumberLine(TStringList& report, int lineNumber) {
   // Built on the stack: a report has a number line for every block.
@@ -27,47 +23,33 @@ void AddNumberLine(TStringList& report, int lineNumber) {
 
 }  // namespace
 
-ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
-                               TStringList& report, const CodePage& codePage) {
-  ReportResult result;
+void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
+                     std::string_view sourceName, TStringList& report) {
   report.Clear();
   std::string head(texts::ReportHeadPrefix.cp932);
   head += sourceName;
   head += texts::ReportHeadSuffix.cp932;
   report.Add(head);
   report.Add(texts::ReportNotice.cp932);
-
-  // A start line is a line in which "XSTR" counts. The letters never span a line break, so the
-  // search runs over the held bytes at once and only the lines it lands in are looked at.
-  const std::string_view text = source.Text();
-  const int count = source.Count();
-  int next = 0;
-  while (next < count) {
-    const std::size_t hit = FindCounted(text, kXstr, source.LineStart(next), codePage);
-    if (hit == std::string_view::npos) break;
-    int line = source.LineAt(hit, next);
-
+  for (const XstrBlock& block : blocks.blocks) {
     report.Add(SeparatorLine);
-    AddNumberLine(report, line + 1);
-    report.Add(source.Strings(line));
-    XstrScanner scanner(codePage);
-    scanner.Feed(source.Strings(line), line + 1);
-    while (scanner.StatementOpen()) {
-      if (line + 1 == count) {
-        result.unclosedStatementLine = scanner.OpenedOnLine();
-        break;
-      }
-      ++line;
+    AddNumberLine(report, block.firstLine + 1);
+    for (int line = block.firstLine; line < block.firstLine + block.lineCount; ++line) {
       report.Add(source.Strings(line));
-      scanner.Feed(source.Strings(line), line + 1);
     }
-    next = line + 1;
   }
-
   report.Add(SeparatorLine);
   report.Add(texts::ReportEnd.cp932);
   report.Add("");
-  return result;
+}
+
+ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
+                               TStringList& report, const CodePage& codePage) {
+  // Kept from report to report, so that a batch grows it once.
+  thread_local XstrBlocks blocks;
+  FindXstrBlocks(source, codePage, blocks);
+  WriteXstrReport(source, blocks, sourceName, report);
+  return {blocks.unclosedStatementLine};
 }
 
 }  // namespace tarnex

@@ -6,6 +6,7 @@
 
 #include "core/code_page.h"
 #include "core/string_list.h"
+#include "core/xstr_blocks.h"
 
 namespace tarnex {
 
@@ -19,5 +20,9 @@ struct ReportResult {
 // is written into the header as it is given (in code page 932).
 ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
                                TStringList& report, const CodePage& codePage);
+
+// The same for blocks already found in source.
+void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
+                     std::string_view sourceName, TStringList& report);
 
 }  // namespace tarnex

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "core/xstr_report.h"
 #include "tests/support/list_lines.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"
 
 namespace tarnex {
@@ -95,6 +96,39 @@ TEST(XstrReportTest, BlocksAsTheStatementsRun) {
 
     const test::RefReport ref = test::RefBuildReport(c.source, name, {true});
     EXPECT_EQ(ref.lines, Lines(report)) << "the reference model disagrees";
+    XstrBlocks blocks;
+    FindXstrBlocks(source, CodePage::Cp932(), blocks);
+    EXPECT_EQ(test::BlocksDiffer(blocks, test::RefFindBlocks(c.source, {true})), "");
+  }
+}
+
+// Where the finder puts a statement's text: the first quoted part after "XSTR".
+TEST(XstrReportTest, TheFinderMarksEachStatementsText) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> source;
+    std::vector<XstrStatement> statements;
+  };
+  using P = SourcePlace;
+  const Case cases[] = {
+      {"one line", {"$Name: XSTR(\"Hi\", 1)"},
+       {{P{0, 7}, P{0, 13}, P{0, 15}, true, true, true}}},
+      {"a text over two lines", {"x", "XSTR(\"a", "b\", 2)"},
+       {{P{1, 0}, P{1, 6}, P{2, 1}, true, true, true}}},
+      {"only the first quoted part is the text", {"XSTR(\"a\" \"b\", 3)"},
+       {{P{0, 0}, P{0, 6}, P{0, 7}, true, true, true}}},
+      {"a statement without text", {"XSTR(4) XSTR(\"\", 5)"},
+       {{P{0, 0}, P{}, P{}, false, false, true}, {P{0, 8}, P{0, 14}, P{0, 14}, true, true, true}}},
+      {"a text the end leaves open", {"XSTR(\"never"}, {{P{0, 0}, P{0, 6}, P{}, true, false, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStringList source;
+    for (const auto& line : c.source) source.Add(line);
+    XstrBlocks blocks;
+    FindXstrBlocks(source, CodePage::Cp932(), blocks);
+    EXPECT_EQ(blocks.statements, c.statements);
+    EXPECT_EQ(test::BlocksDiffer(blocks, test::RefFindBlocks(c.source, {true})), "");
   }
 }
 

@@ -33,6 +33,80 @@ int RefAnsiPos(std::string_view sub, std::string_view line, RefCodePage cp) {
   return 0;
 }
 
+RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) {
+  RefBlocks found;
+  enum { Outside, OutsideQuoted, Statement, StatementQuoted } state = Outside;
+  int opened = 0;
+  RefBlock* block = nullptr;
+  auto feed = [&](const std::string& line, int index) {
+    for (std::size_t p = 0; p < line.size(); ++p) {
+      const char c = line[p];
+      RefStatement* s = block->statements.empty() ? nullptr : &block->statements.back();
+      switch (state) {
+        case Outside:
+          if (c == '"') {
+            state = OutsideQuoted;
+          } else if (line.compare(p, 4, "XSTR") == 0 && !RefIsTrail(line, p, cp)) {
+            state = Statement;
+            opened = index;
+            RefStatement fresh;
+            fresh.xstrLine = index;
+            fresh.xstrOffset = p;
+            block->statements.push_back(fresh);
+            p += 3;
+          }
+          break;
+        case OutsideQuoted:
+          if (c == '"') state = Outside;
+          break;
+        case Statement:
+          if (c == '"') {
+            state = StatementQuoted;
+            if (!s->hasText) {
+              s->hasText = true;
+              s->textBeginLine = index;
+              s->textBeginOffset = p + 1;
+            }
+          }
+          if (c == ')') {
+            state = Outside;
+            s->closed = true;
+          }
+          break;
+        case StatementQuoted:
+          if (c == '"') {
+            state = Statement;
+            if (!s->textClosed) {
+              s->textClosed = true;
+              s->textEndLine = index;
+              s->textEndOffset = p;
+            }
+          }
+          break;
+      }
+    }
+  };
+  const std::size_t n = source.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (RefAnsiPos("XSTR", source[i], cp) == 0) continue;
+    found.blocks.emplace_back();
+    block = &found.blocks.back();
+    block->firstLine = static_cast<int>(i);
+    state = Outside;
+    feed(source[i], static_cast<int>(i));
+    while (state == Statement || state == StatementQuoted) {
+      if (i + 1 == n) {
+        found.unclosedLine = opened + 1;
+        break;
+      }
+      ++i;
+      feed(source[i], static_cast<int>(i));
+    }
+    block->lineCount = static_cast<int>(i) - block->firstLine + 1;
+  }
+  return found;
+}
+
 RefReport RefBuildReport(const std::vector<std::string>& source, std::string_view cp932Name,
                          RefCodePage cp) {
   RefReport report;
@@ -45,52 +119,16 @@ RefReport RefBuildReport(const std::vector<std::string>& source, std::string_vie
       "\x82\xDC\x82\xB7\x82\xCC\x82\xC5\x95\xCF\x8DX\x82\xB5\x82\xC8\x82\xA2\x82\xC5\x82\xAD\x82"
       "\xBE\x82\xB3\x82\xA2\x81\x42");
   const std::string separator(70, '-');
-  enum { Outside, OutsideQuoted, Statement, StatementQuoted } state = Outside;
-  int opened = 0;
-  auto feed = [&](const std::string& line, int number) {
-    for (std::size_t p = 0; p < line.size(); ++p) {
-      const char c = line[p];
-      switch (state) {
-        case Outside:
-          if (c == '"') {
-            state = OutsideQuoted;
-          } else if (line.compare(p, 4, "XSTR") == 0 && !RefIsTrail(line, p, cp)) {
-            state = Statement;
-            opened = number;
-            p += 3;
-          }
-          break;
-        case OutsideQuoted:
-          if (c == '"') state = Outside;
-          break;
-        case Statement:
-          if (c == '"') state = StatementQuoted;
-          if (c == ')') state = Outside;
-          break;
-        case StatementQuoted:
-          if (c == '"') state = Statement;
-          break;
-      }
-    }
-  };
-  const std::size_t n = source.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (RefAnsiPos("XSTR", source[i], cp) == 0) continue;
+  const RefBlocks found = RefFindBlocks(source, cp);
+  for (const RefBlock& block : found.blocks) {
     out.push_back(separator);
-    out.push_back("-----" + std::to_string(i + 1) + "\x8Ds\x96\xDA" + std::string(20, '-'));
-    out.push_back(source[i]);
-    state = Outside;
-    feed(source[i], static_cast<int>(i) + 1);
-    while (state == Statement || state == StatementQuoted) {
-      if (i + 1 == n) {
-        report.unclosedLine = opened;
-        break;
-      }
-      ++i;
-      out.push_back(source[i]);
-      feed(source[i], static_cast<int>(i) + 1);
+    out.push_back("-----" + std::to_string(block.firstLine + 1) + "\x8Ds\x96\xDA" +
+                  std::string(20, '-'));
+    for (int k = 0; k < block.lineCount; ++k) {
+      out.push_back(source[static_cast<std::size_t>(block.firstLine + k)]);
     }
   }
+  report.unclosedLine = found.unclosedLine;
   out.push_back(separator);
   out.push_back("\x83t\x83@\x83\x43\x83\x8B\x82\xCC\x8FI\x82\xED\x82\xE8");
   out.push_back("");

@@ -18,6 +18,25 @@ struct RefCodePage {
 std::vector<std::string> RefSplit(std::string_view bytes);
 int RefAnsiPos(std::string_view sub, std::string_view line, RefCodePage cp);
 
+// A statement as the model follows it: lines by index from 0, offsets in bytes.
+struct RefStatement {
+  int xstrLine = 0;
+  std::size_t xstrOffset = 0;
+  bool hasText = false, textClosed = false, closed = false;
+  int textBeginLine = 0, textEndLine = 0;
+  std::size_t textBeginOffset = 0, textEndOffset = 0;
+};
+struct RefBlock {
+  int firstLine = 0;  // index from 0
+  int lineCount = 0;
+  std::vector<RefStatement> statements;
+};
+struct RefBlocks {
+  std::vector<RefBlock> blocks;
+  int unclosedLine = 0;  // number from 1, 0 when none
+};
+RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp);
+
 struct RefReport {
   std::vector<std::string> lines;
   int unclosedLine = 0;

@@ -1,0 +1,37 @@
+#pragma once
+// Compares the core's blocks with the reference model's.
+
+#include <string>
+
+#include "core/xstr_blocks.h"
+#include "tests/support/reference_model.h"
+
+namespace tarnex::test {
+
+// Empty when the two agree, else what differs first.
+inline std::string BlocksDiffer(const XstrBlocks& core, const RefBlocks& model) {
+  if (core.unclosedStatementLine != model.unclosedLine) return "unclosed line";
+  if (core.blocks.size() != model.blocks.size()) return "block count";
+  for (std::size_t b = 0; b < core.blocks.size(); ++b) {
+    const XstrBlock& got = core.blocks[b];
+    const RefBlock& want = model.blocks[b];
+    const std::string where = "block " + std::to_string(b) + ": ";
+    if (got.firstLine != want.firstLine || got.lineCount != want.lineCount) return where + "lines";
+    if (got.statementCount != want.statements.size()) return where + "statement count";
+    for (std::size_t s = 0; s < want.statements.size(); ++s) {
+      const XstrStatement& g = core.statements[got.firstStatement + s];
+      const RefStatement& w = want.statements[s];
+      const auto same = [](SourcePlace place, int line, std::size_t offset) {
+        return place.line == line && place.offset == offset;
+      };
+      const bool agree = same(g.xstr, w.xstrLine, w.xstrOffset) && g.hasText == w.hasText &&
+                         g.textClosed == w.textClosed && g.closed == w.closed &&
+                         (!w.hasText || same(g.textBegin, w.textBeginLine, w.textBeginOffset)) &&
+                         (!w.textClosed || same(g.textEnd, w.textEndLine, w.textEndOffset));
+      if (!agree) return where + "statement " + std::to_string(s);
+    }
+  }
+  return {};
+}
+
+}  // namespace tarnex::test
