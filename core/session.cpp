@@ -50,7 +50,16 @@ void ReadAndSplit(const std::vector<std::string>& files, std::vector<TStringList
 Session::Session(UserInterface& ui) : SourceLines(SlotCount), ui_(ui) {}
 
 void Session::LoadSourceFiles() {
-  if (!ui_.ChooseSourceFiles(LastOpenDir, ChosenFiles)) return;
+  std::vector<std::string> files;
+  if (!ui_.ChooseSourceFiles(LastOpenDir, files)) {
+    ChosenFiles = std::move(files);
+    return;
+  }
+  LoadSourceFiles(files);
+}
+
+void Session::LoadSourceFiles(const std::vector<std::string>& files) {
+  ChosenFiles = files;
   const std::size_t chosen = ChosenFiles.size();
   if (chosen > static_cast<std::size_t>(SlotCount)) throw TooManyFilesError(chosen);
 
@@ -59,6 +68,11 @@ void Session::LoadSourceFiles() {
   ReadAndSplit(ChosenFiles, loaded);
 
   for (std::size_t k = 0; k < chosen; ++k) SourceLines[k].swap(loaded[k]);
+  // The lines of a larger earlier load: no caller reads past LoadedCount, and their memory
+  // (the load's arena too, once no list holds it) goes back to the system.
+  for (std::size_t k = chosen; k < static_cast<std::size_t>(LoadedCount); ++k) {
+    TStringList().swap(SourceLines[k]);
+  }
   LoadedFiles = ChosenFiles;
   LoadedCount = static_cast<int>(chosen);
   if (chosen > 0) LastOpenDir = ExtractFileDir(ChosenFiles.back());

@@ -23,9 +23,13 @@ class Session {
 
   explicit Session(UserInterface& ui);
 
-  // Lets the user choose source files and reads them into the slots, all or nothing: when a
-  // file cannot be read the error is raised and the state is exactly as it was before.
+  // Lets the user choose source files and loads them (below).
   void LoadSourceFiles();
+  // Loads these files as if they had been chosen (dropped on a window, named on a command
+  // line): reads them into the slots, all or nothing. When a file cannot be read the error is
+  // raised and the state is exactly as it was before, but for ChosenFiles. The slots beyond
+  // the new LoadedCount are emptied, so that a smaller load frees what a larger one held.
+  void LoadSourceFiles(const std::vector<std::string>& files);
 
   // Lets the user choose a folder and writes the report of every loaded source into it,
   // asking once per batch before existing reports are overwritten. Errors are raised; the

@@ -18,7 +18,9 @@
 
 #include "core/ansi_pos.h"
 #include "core/session.h"
+#include "core/xstr_blocks.h"
 #include "fuzz/memory_platform.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"
 
 namespace {
@@ -32,8 +34,8 @@ class FuzzUi final : public tarnex::UserInterface {
  public:
   std::vector<std::string> notes;
   bool ChooseSourceFiles(const std::string&, std::vector<std::string>& files) override {
-    files = {kSource};
-    return true;
+    files.clear();
+    return false;
   }
   bool SelectOutputFolder(std::string& folder) override {
     folder = "/out";
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   h.platform.files.erase(kReport);
   h.platform.files[kSource] = std::string(content);
 
-  h.session.LoadSourceFiles();
+  h.session.LoadSourceFiles({kSource});
   Check(h.session.LoadedCount == 1, "loaded count");
   const tarnex::TStringList& lines = h.session.SourceLines[0];
   const std::vector<std::string> expected = tarnex::test::RefSplit(content);
@@ -99,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "AnsiPos", i);
     }
   }
+
+  // The blocks and the places of the statements' texts.
+  tarnex::XstrBlocks blocks;
+  tarnex::FindXstrBlocks(lines, codePage, blocks);
+  Check(tarnex::test::BlocksDiffer(blocks, tarnex::test::RefFindBlocks(expected, ref)).empty(),
+        "blocks", blocks.blocks.size());
 
   // The saved report, byte for byte, and the note about a statement left open.
   Check(h.session.ExportXstrReports() == tarnex::ExportOutcome::Completed, "export outcome");

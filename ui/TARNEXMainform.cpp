@@ -117,8 +117,5 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::LoadDroppedFiles(std::vector<std::string> files) {
-  tarnex::ui::RunGuarded([this, &files] {
-    userInterface_->TakeDroppedFiles(std::move(files));
-    state_->LoadSourceFiles();
-  });
+  tarnex::ui::RunGuarded([this, &files] { state_->LoadSourceFiles(files); });
 }

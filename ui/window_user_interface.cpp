@@ -14,20 +14,10 @@ namespace tarnex::ui {
 WindowUserInterface::WindowUserInterface(QWidget* owner, TOpenDialog& openDialog)
     : owner_(owner), openDialog_(openDialog) {}
 
-void WindowUserInterface::TakeDroppedFiles(std::vector<std::string> files) {
-  dropped_ = std::move(files);
-}
-
 bool WindowUserInterface::ChooseSourceFiles(const std::string& initialFolder,
                                             std::vector<std::string>& files) {
   // Once set, the initial folder stays set, as the chooser keeps it between openings.
   if (!initialFolder.empty()) openDialog_.InitialDir = initialFolder;
-  if (dropped_) {
-    openDialog_.Files = std::move(*dropped_);
-    dropped_.reset();
-    files = openDialog_.Files;
-    return !files.empty();
-  }
   const bool picked = openDialog_.Execute();
   files = openDialog_.Files;
   return picked;

@@ -1,8 +1,7 @@
 #pragma once
-// The user-interface operations of the window: the source file chooser OpenDialog1 (or the
-// files just dropped on the window), the output folder chooser and the message boxes.
+// The user-interface operations of the window: the source file chooser OpenDialog1, the
+// output folder chooser and the message boxes.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,6 @@ class WindowUserInterface final : public UserInterface {
  public:
   WindowUserInterface(QWidget* owner, TOpenDialog& openDialog);
 
-  // The next ChooseSourceFiles answers with these files instead of opening the chooser, as
-  // if they had been picked there.
-  void TakeDroppedFiles(std::vector<std::string> files);
-
   bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
   bool Confirm(const std::string& text) override;
@@ -29,7 +24,6 @@ class WindowUserInterface final : public UserInterface {
  private:
   QWidget* owner_;
   TOpenDialog& openDialog_;
-  std::optional<std::vector<std::string>> dropped_;
 };
 
 }  // namespace tarnex::ui

@@ -197,9 +197,7 @@ void MainWindow::FilesDropped(HDROP drop) {
   });
   DragFinish(drop);
   if (files.empty()) return;
-  ui_.SetDroppedFiles(std::move(files));
-  RunHandler([this] { session_.LoadSourceFiles(); });
-  ui_.ClearDroppedFiles();
+  RunHandler([&] { session_.LoadSourceFiles(files); });
 }
 
 }  // namespace tarnex::win32

@@ -12,10 +12,6 @@ namespace tarnex::win32 {
 bool WindowUi::ChooseSourceFiles(const std::string& initialFolder,
                                  std::vector<std::string>& files) {
   files.clear();
-  if (!dropped_.empty()) {
-    files.swap(dropped_);
-    return true;
-  }
   std::vector<char> buffer(kChooserBufferChars, '\0');
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;

@@ -19,11 +19,6 @@ class WindowUi final : public UserInterface {
   void SetOwner(HWND owner) { owner_ = owner; }
   const std::string& Title() const { return title_; }
 
-  // Files dropped onto the window: the next choice of source files returns them once,
-  // instead of opening the dialog.
-  void SetDroppedFiles(std::vector<std::string> files) { dropped_ = std::move(files); }
-  void ClearDroppedFiles() { dropped_.clear(); }
-
   bool ChooseSourceFiles(const std::string& initialFolder,
                          std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
@@ -36,7 +31,6 @@ class WindowUi final : public UserInterface {
  private:
   HWND owner_ = nullptr;
   std::string title_ = ProgramTitle();
-  std::vector<std::string> dropped_;
 
   static std::string ProgramTitle();
 };

@@ -241,5 +241,30 @@ TEST_F(SessionTest, LargeAndSmallSourcesInOneBatchEachGetTheirOwnReport) {
   }
 }
 
+// Dropped files and a command line's files are loaded without the chooser, as if chosen; a
+// smaller load empties the slots that a larger one filled, so that their memory is freed.
+TEST_F(SessionTest, LoadingGivenFilesSkipsTheChooserAndEmptiesTheSlotsBeyond) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) {
+    files.push_back(Source("m" + std::to_string(i) + ".fs2", "XSTR(\"x\", 1)\r\n"));
+  }
+  session.LoadSourceFiles(files);
+  EXPECT_EQ(session.LoadedCount, 4);
+  const std::vector<std::string> two(files.begin() + 2, files.end());
+  session.LoadSourceFiles(two);
+  EXPECT_THAT(ui.log, IsEmpty()) << "no chooser opened";
+  EXPECT_EQ(session.LoadedCount, 2);
+  EXPECT_EQ(session.ChosenFiles, two);
+  EXPECT_EQ(session.LoadedFiles, two);
+  EXPECT_EQ(session.LastOpenDir, sources.path());
+  EXPECT_EQ(session.SourceLines[1].Strings(0), "XSTR(\"x\", 1)");
+  EXPECT_EQ(session.SourceLines[2].Count(), 0);
+  EXPECT_EQ(session.SourceLines[3].Count(), 0);
+  EXPECT_TRUE(session.SourceLines[3].Text().empty());
+
+  EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
+  EXPECT_THAT(out.List(), ElementsAre("m2.fs2_XSTR.txt", "m3.fs2_XSTR.txt"));
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -356,8 +356,8 @@ class MainFormTest : public QObject {
     QCOMPARE(answers.Unexpected(), 0);  // no chooser opened
     QCOMPARE(form.State()->LastOpenDir, Native(dir_.path()));
     if (what == 0) {
-      QCOMPARE(form.OpenDialog1->Files, (std::vector<std::string>{Native(b_), Native(a_)}));
-      QCOMPARE(form.State()->LoadedFiles, form.OpenDialog1->Files);
+      QCOMPARE(form.State()->ChosenFiles, (std::vector<std::string>{Native(b_), Native(a_)}));
+      QCOMPARE(form.State()->LoadedFiles, form.State()->ChosenFiles);
     }
   }
 
