@@ -4,10 +4,9 @@
 
 namespace tarnex::cli {
 
-ConsoleUi::ConsoleUi(std::vector<std::string> files, std::string outputFolder, Answer answer,
-                     std::FILE* in, std::FILE* out, std::FILE* err, bool interactive)
-    : files_(std::move(files)),
-      outputFolder_(std::move(outputFolder)),
+ConsoleUi::ConsoleUi(std::string outputFolder, Answer answer, std::FILE* in, std::FILE* out,
+                     std::FILE* err, bool interactive)
+    : outputFolder_(std::move(outputFolder)),
       answer_(answer),
       in_(in),
       out_(out),
@@ -15,8 +14,8 @@ ConsoleUi::ConsoleUi(std::vector<std::string> files, std::string outputFolder, A
       interactive_(interactive) {}
 
 bool ConsoleUi::ChooseSourceFiles(const std::string&, std::vector<std::string>& files) {
-  files = files_;
-  return true;
+  files.clear();
+  return false;
 }
 
 bool ConsoleUi::SelectOutputFolder(std::string& folder) {

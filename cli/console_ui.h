@@ -1,6 +1,6 @@
 #pragma once
-// The user-interface operations of the command line: the files and the folder come from the
-// arguments, the overwrite question is answered by -y / -n or on the terminal, and messages go
+// The user-interface operations of the command line: the folder comes from the arguments
+// (the files too, but they go to the session's load directly, so there is no chooser), the overwrite question is answered by -y / -n or on the terminal, and messages go
 // to standard output (information) and standard error (warnings).
 
 #include <cstdio>
@@ -15,7 +15,7 @@ enum class Answer { Ask, Yes, No };
 
 class ConsoleUi final : public UserInterface {
  public:
-  ConsoleUi(std::vector<std::string> files, std::string outputFolder, Answer answer,
+  ConsoleUi(std::string outputFolder, Answer answer,
             std::FILE* in, std::FILE* out, std::FILE* err, bool interactive);
 
   bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
@@ -24,7 +24,6 @@ class ConsoleUi final : public UserInterface {
   void Inform(const std::string& text, const std::vector<std::string>& notes) override;
 
  private:
-  std::vector<std::string> files_;
   std::string outputFolder_;
   Answer answer_;
   std::FILE* in_;

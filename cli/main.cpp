@@ -8,11 +8,12 @@
 #endif
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "cli/options.h"
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/session.h"
@@ -53,57 +54,39 @@ bool StdinIsTerminal() {
 #endif
 }
 
-int UsageError(const char* what) {
-  std::fprintf(stderr, "tarnex-extract: %s\n%s", what, kUsageLine);
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "tarnex-extract: %s\n%s", what.c_str(), kUsageLine);
   return kUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using tarnex::cli::Answer;
-  std::string outputFolder;
-  Answer answer = Answer::Ask;
-  std::vector<std::string> files;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return kCompleted;
-    } else if (arg == "--version") {
-      std::printf("tarnex-extract (TARNEX) %s\n", TARNEX_VERSION);
-      return kCompleted;
-    } else if (arg == "-o") {
-      if (++i == argc) return UsageError("-o needs a folder");
-      outputFolder = argv[i];
-    } else if (arg == "-y" || arg == "-n") {
-      const Answer given = arg == "-y" ? Answer::Yes : Answer::No;
-      if (answer != Answer::Ask && answer != given) return UsageError("-y and -n exclude each other");
-      answer = given;
-    } else {
-      return UsageError(("unknown option " + arg).c_str());
-    }
+  namespace cli = tarnex::cli;
+  auto parsed = cli::ParseExtractOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* error = std::get_if<cli::UsageError>(&parsed)) return UsageError(error->message);
+  cli::ExtractOptions& options = std::get<cli::ExtractOptions>(parsed);
+  if (options.action == cli::ExtractOptions::Action::Help) {
+    PrintHelp();
+    return kCompleted;
   }
-  if (files.empty()) return UsageError("no FILE given");
+  if (options.action == cli::ExtractOptions::Action::Version) {
+    std::printf("tarnex-extract (TARNEX) %s\n", TARNEX_VERSION);
+    return kCompleted;
+  }
 
   tarnex::Platform& platform = tarnex::CurrentPlatform();
-  for (auto& file : files) file = platform.FullPath(file);
-  outputFolder = platform.FullPath(outputFolder);
+  for (auto& file : options.files) file = platform.FullPath(file);
+  const std::string outputFolder = platform.FullPath(options.outputFolder);
   if (platform.Kind(outputFolder) != tarnex::FileKind::Directory) {
     std::fprintf(stderr, "tarnex-extract: \"%s\" is not a folder\n", outputFolder.c_str());
     return kFailed;
   }
 
-  tarnex::cli::ConsoleUi ui(std::move(files), outputFolder, answer, stdin, stdout, stderr,
-                            StdinIsTerminal());
+  cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, StdinIsTerminal());
   tarnex::Session session(ui);
   try {
-    session.LoadSourceFiles();
+    session.LoadSourceFiles(options.files);
     return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted
                                                                            : kStopped;
   } catch (const tarnex::Exception& e) {

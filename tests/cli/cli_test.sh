@@ -42,8 +42,11 @@ run -y -o "$out" "$samples"/*
 check "-y overwrites" test "$status" -eq 0
 check "the overwritten report" cmp -s "$expected/Mission1.fs2_XSTR.txt" "$out/Mission1.fs2_XSTR.txt"
 
-(cd "$out" && "$tool" -y "$samples/Sample.fc2" >/dev/null 2>&1)
+mkdir "$work/here"
+(cd "$work/here" && "$tool" "$samples/Sample.fc2" >/dev/null 2>&1)
 check "the current folder is the default" test $? -eq 0
+check "the report lands in the current folder" \
+  cmp -s "$expected/Sample.fc2_XSTR.txt" "$work/here/Sample.fc2_XSTR.txt"
 
 printf 'a\r\n$Name: XSTR("open\r\nstill open\r\n' >"$work/open.fs2"
 run -o "$out" "$work/open.fs2"

@@ -52,7 +52,7 @@ TEST(ConsoleUiTest, TheOverwriteQuestionIsAnsweredByOptionOrTerminal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Stream in(c.typed), out, err;
-    ConsoleUi ui({}, "/out", c.answer, in.get(), out.get(), err.get(), c.interactive);
+    ConsoleUi ui("/out", c.answer, in.get(), out.get(), err.get(), c.interactive);
     EXPECT_EQ(ui.Confirm("overwrite?"), c.yes);
     EXPECT_EQ(err.Text().rfind("overwrite?", 0), 0u) << "the question is shown";
     EXPECT_EQ(out.Text(), "");
@@ -61,15 +61,15 @@ TEST(ConsoleUiTest, TheOverwriteQuestionIsAnsweredByOptionOrTerminal) {
 
 TEST(ConsoleUiTest, InformationGoesToOutputAndNotesToErrors) {
   Stream in, out, err;
-  ConsoleUi ui({"/a.fs2"}, "/out", Answer::Ask, in.get(), out.get(), err.get(), false);
+  ConsoleUi ui("/out", Answer::Ask, in.get(), out.get(), err.get(), false);
   ui.Inform("done", {"first note", "second note"});
   EXPECT_EQ(out.Text(), "done\n");
   EXPECT_EQ(err.Text(),
             "tarnex-extract: 警告: first note\ntarnex-extract: 警告: second note\n");
 
   std::vector<std::string> files{"stale"};
-  EXPECT_TRUE(ui.ChooseSourceFiles("", files));
-  EXPECT_EQ(files, std::vector<std::string>{"/a.fs2"});
+  EXPECT_FALSE(ui.ChooseSourceFiles("", files)) << "a command line has no chooser";
+  EXPECT_TRUE(files.empty());
   std::string folder = "/elsewhere";
   EXPECT_TRUE(ui.SelectOutputFolder(folder));
   EXPECT_EQ(folder, "/out");

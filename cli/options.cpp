@@ -1,0 +1,69 @@
+#include "cli/options.h"
+
+#include <algorithm>
+
+namespace tarnex::cli {
+
+std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::string>& args,
+                                                         std::span<const OptionSpec> known) {
+  ParsedArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const auto spec = std::find_if(known.begin(), known.end(),
+                                   [&arg](const OptionSpec& s) { return s.name == arg; });
+    if (spec == known.end()) return UsageError{"unknown option " + arg};
+    std::string value;
+    if (spec->takesValue) {
+      if (++i == args.size()) return UsageError{arg + " needs a value"};
+      value = args[i];
+    }
+    parsed.options.emplace_back(arg, std::move(value));
+  }
+  return parsed;
+}
+
+bool TakeAnswerOption(const std::string& name, Answer& answer) {
+  const Answer given = name == "-y" ? Answer::Yes : Answer::No;
+  if (answer != Answer::Ask && answer != given) return false;
+  answer = given;
+  return true;
+}
+
+std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args) {
+  static constexpr OptionSpec kKnown[] = {
+      {"-o", true}, {"-y"}, {"-n"}, {"--help"}, {"-h"}, {"--version"}};
+  auto parsed = ParseArguments(args, kKnown);
+  if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
+  auto& [options, operands] = std::get<ParsedArguments>(parsed);
+
+  ExtractOptions result;
+  for (const auto& [name, value] : options) {
+    if (name == "--help" || name == "-h") {
+      result.action = ExtractOptions::Action::Help;
+      return result;
+    }
+    if (name == "--version") {
+      result.action = ExtractOptions::Action::Version;
+      return result;
+    }
+    if (name == "-o") {
+      result.outputFolder = value;
+    } else if (!TakeAnswerOption(name, result.answer)) {
+      return UsageError{"-y and -n exclude each other"};
+    }
+  }
+  if (operands.empty()) return UsageError{"no FILE given"};
+  result.files = std::move(operands);
+  return result;
+}
+
+}  // namespace tarnex::cli
