@@ -1,5 +1,5 @@
 // Runs the report builder over a folder of real third-party sources, when one is at hand
-// (TARNEX_REALDATA), and checks every report against the reference model.
+// (TARNEX_REALDATA), and checks every report and its blocks against the reference model.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/xstr_report.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,10 +38,13 @@ TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
     const test::RefReport ref = test::RefBuildReport(lines, name, {true});
     EXPECT_EQ(std::string(report.Text()), test::RefJoin(ref.lines));
     EXPECT_EQ(result.unclosedStatementLine, ref.unclosedLine);
+    XstrBlocks found;
+    FindXstrBlocks(source, CodePage::Cp932(), found);
+    EXPECT_EQ(test::BlocksDiffer(found, test::RefFindBlocks(lines, {true})), "");
     ++files;
-    for (int i = 0; i < report.Count(); ++i) blocks += report.Strings(i).starts_with("-----") ? 1 : 0;
+    blocks += static_cast<int>(found.blocks.size());
   }
-  std::printf("%d real sources checked\n", files);
+  std::printf("%d real sources checked, %d blocks\n", files, blocks);
   EXPECT_GT(files, 0);
   EXPECT_GT(blocks, 0);
 }
