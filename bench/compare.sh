@@ -69,5 +69,7 @@ awk -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
   printf "peak memory of 1001 x 300 KB: %.1f MiB for %.1f MiB of sources (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
     p / 1024, c / 1048576, p * 1024 / c, (1.15 * c + 33554432) / 1048576 }'
 
+build/bench-release/reload_memory "$work/many300k"
+
 echo "in-process throughput:"
 build/bench-release/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_
