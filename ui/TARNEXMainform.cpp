@@ -9,21 +9,26 @@
 #include <QUrl>
 #include <utility>
 
+#include "core/main_form_layout.h"
 #include "core/session.h"
 #include "ui/error_display.h"
 #include "ui/form_font.h"
 #include "ui/open_dialog.h"
+#include "ui/shown_text.h"
 #include "ui/window_user_interface.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// The client area and the controls, in pixels, as the window was designed at 96 dpi.
-constexpr QRect kFormPlace{917, 122, 352, 136};
+using tarnex::ui::Shown;
 
-QPushButton* MakeButton(QWidget* form, const QRect& place, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), form);
+QRect Place(const tarnex::layout::Control& control) {
+  return {control.left, control.top, control.width, control.height};
+}
+
+QPushButton* MakeButton(QWidget* form, const QRect& place, const QString& caption) {
+  auto* button = new QPushButton(caption, form);
   button->setGeometry(place);
   button->setAutoDefault(false);
   return button;
@@ -32,8 +37,8 @@ QPushButton* MakeButton(QWidget* form, const QRect& place, const char* caption) 
 // A label sizes itself to its text, as the window's labels did where they were designed: the
 // designed size is the least it takes, and a face with other metrics than the designed one
 // (IPAPGothic's line is 13 pixels, not 12) still shows the whole text.
-QLabel* MakeLabel(QWidget* form, const QRect& place, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), form);
+QLabel* MakeLabel(QWidget* form, const QRect& place, const QString& caption) {
+  auto* label = new QLabel(caption, form);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
@@ -54,23 +59,32 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("TARNEX"));
+  namespace layout = tarnex::layout;
+  setWindowTitle(QString::fromUtf8(layout::Caption));
   setFont(tarnex::ui::FormFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   setAcceptDrops(true);
-  move(kFormPlace.topLeft());
-  resize(kFormPlace.size());
+  move(layout::Left, layout::Top);
+  resize(layout::ClientWidth, layout::ClientHeight);
 
-  Button1 = MakeButton(this, {8, 8, 336, 25}, "FS2のファイル(FS2,FC2,TBL)を読み込む(複数指定が可能)");
-  Button2 = MakeButton(this, {8, 39, 336, 25}, "メッセージ部分（XSTRの部分）をテキストファイルに書き出す");
-  Label1 = MakeLabel(this, {8, 70, 334, 12}, "(書き出されるファイル名の末尾には「_XSTR.txt」が追加されます。)");
-  Label2 = MakeLabel(this, {8, 88, 150, 12}, "(例：「Mission1.fs2_XSTR.txt」)");
-  Button3 = MakeButton(this, {258, 101, 86, 25}, "終了");
+  // The controls in the table's order, which is the buttons' tab order too.
+  QWidget* previousButton = nullptr;
+  for (const layout::Control& control : layout::Controls) {
+    if (control.kind == layout::Kind::Label) {
+      QLabel* label = MakeLabel(this, Place(control), Shown(control.caption));
+      (control.id == layout::Label1 ? Label1 : Label2) = label;
+      continue;
+    }
+    QPushButton* button = MakeButton(this, Place(control), Shown(control.caption));
+    (control.id == layout::Button1   ? Button1
+     : control.id == layout::Button2 ? Button2
+                                     : Button3) = button;
+    if (previousButton != nullptr) setTabOrder(previousButton, button);
+    previousButton = button;
+  }
   OpenDialog1 = new TOpenDialog(this);
 
-  setTabOrder(Button1, Button2);
-  setTabOrder(Button2, Button3);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);

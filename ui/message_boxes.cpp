@@ -1,7 +1,9 @@
 #include "ui/message_boxes.h"
 
+#include "core/application_title.h"
+#include "ui/shown_text.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,13 +23,11 @@ void ShowWithOk(QMessageBox::Icon icon, const QString& text) {
 }  // namespace
 
 QString ApplicationTitle(const QString& programPath) {
-  QString name = QFileInfo(programPath).fileName();
-  const qsizetype dot = name.lastIndexOf(u'.');
-  if (dot > 0) name.truncate(dot);
-  if (name.isEmpty()) return name;
-  // The first character may be a surrogate pair; keep it whole.
-  const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-  return name.left(first) + name.mid(first).toLower();
+  // The path's UTF-8 bytes: no byte of a character outside ASCII is a capital letter.
+  const QByteArray path = programPath.toUtf8();
+  return QString::fromStdString(tarnex::ApplicationTitle(
+      std::string_view(path.constData(), static_cast<std::size_t>(path.size())), PathStyle::Posix,
+      CodePage::SingleByte(65001)));
 }
 
 QString ApplicationTitle() { return ApplicationTitle(QCoreApplication::applicationFilePath()); }
@@ -44,9 +44,9 @@ QString ErrorBoxText(const QString& message) {
 }
 
 bool ConfirmBox(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton);
-  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+  QMessageBox box(QMessageBox::Question, Shown(texts::ConfirmCaption), text, QMessageBox::NoButton);
+  QPushButton* yes = box.addButton(Shown(texts::YesButton), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(Shown(texts::NoButton), QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
   box.exec();

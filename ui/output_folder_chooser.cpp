@@ -12,11 +12,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/shown_text.h"
+
 namespace tarnex::ui {
 namespace {
-
-const QString kPrompt = QStringLiteral(
-    "ファイルを書き出すフォルダを選択して「OK」をクリックしてください。");
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
@@ -26,7 +25,7 @@ OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent)
     : QDialog(parent),
       model_(new QFileSystemModel(this)),
       tree_(new QTreeView(this)),
-      prompt_(new QLabel(kPrompt, this)),
+      prompt_(new QLabel(Shown(texts::FolderPrompt), this)),
       status_(new QLabel(this)),
       buttons_(new QDialogButtonBox(this)) {
   setWindowTitle(QStringLiteral("フォルダの参照"));

@@ -3,7 +3,7 @@
 #include <shlobj.h>
 
 #include "core/texts.h"
-#include "win32/ui_texts.h"
+#include "core/texts.h"
 
 namespace tarnex::win32 {
 namespace {

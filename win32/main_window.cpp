@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "win32/layout.h"
+#include "core/main_form_layout.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -1,6 +1,6 @@
 #include "win32/message_boxes.h"
 
-#include "win32/ui_texts.h"
+#include "core/texts.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -1,7 +1,5 @@
 #include "win32/ui_rules.h"
 
-#include <algorithm>
-
 #include "core/ansi_pos.h"
 #include "core/paths.h"
 
@@ -40,24 +38,6 @@ std::vector<std::string> ParseChosenFiles(std::string_view result, const CodePag
     files.push_back(IsOwnPath(parts[i]) ? std::string(parts[i]) : folder + std::string(parts[i]));
   }
   return files;
-}
-
-std::string ApplicationTitle(std::string_view programPath, const CodePage& codePage) {
-  std::string title = ExtractFileName(programPath, PathStyle::Windows, codePage);
-  // "." is never the second byte of a double-byte character, so the first one is the cut.
-  title.resize(std::min(title.find('.'), title.size()));
-  if (title.empty()) return title;
-  std::size_t i = codePage.IsLeadByte(static_cast<unsigned char>(title[0])) ? 2 : 1;
-  while (i < title.size()) {
-    const auto byte = static_cast<unsigned char>(title[i]);
-    if (codePage.IsLeadByte(byte)) {
-      i += 2;
-      continue;
-    }
-    if (byte >= 'A' && byte <= 'Z') title[i] = static_cast<char>(byte - 'A' + 'a');
-    ++i;
-  }
-  return title;
 }
 
 std::string ErrorBoxText(std::string_view message, const CodePage& codePage) {

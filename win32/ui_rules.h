@@ -1,6 +1,6 @@
 #pragma once
-// The rules of the window's dialogs that need no window: reading the file chooser's result,
-// the application's title and the text of the error box. Byte strings in the code page given.
+// The rules of the window's dialogs that need no window: reading the file chooser's result
+// and the text of the error box. Byte strings in the code page given.
 
 #include <string>
 #include <string_view>
@@ -15,10 +15,6 @@ namespace tarnex::win32 {
 // that is a path of its own ("\..." or "X:\...") is taken as it is; any other is joined to the
 // folder with a "\", unless the folder ends in one already.
 std::vector<std::string> ParseChosenFiles(std::string_view result, const CodePage& codePage);
-
-// The application's title from the program file's path: the file name up to its first ".",
-// the first character as it is and the ASCII capitals after it in lower case.
-std::string ApplicationTitle(std::string_view programPath, const CodePage& codePage);
 
 // The error box's text: the message, with a "." appended when its last character sorts after
 // "." (a double-byte character always does; ")" does not).

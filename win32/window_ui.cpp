@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "core/application_title.h"
 #include "core/platform.h"
 #include "win32/folder_chooser.h"
 #include "win32/message_boxes.h"
@@ -44,7 +45,7 @@ std::string WindowUi::ProgramTitle() {
   for (;;) {
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
-      return ApplicationTitle(std::string_view(path.data(), length),
+      return ApplicationTitle(std::string_view(path.data(), length), PathStyle::Windows,
                               CurrentPlatform().ActiveCodePage());
     }
     path.resize(path.size() * 2);

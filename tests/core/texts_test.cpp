@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/main_form_layout.h"
 #include "core/texts.h"
 #include "tests/support/cp932_text.h"
 
@@ -12,11 +13,22 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::LineNumberMark,    texts::ReportEnd,        texts::OpenError,
       texts::CreateError,       texts::WriteError,       texts::IndexError,
       texts::OverwriteQuestion, texts::ExportStopped,    texts::ExportCompleted,
-      texts::TooManyFiles,      texts::UnclosedStatement,
+      texts::TooManyFiles,      texts::UnclosedStatement, texts::LoadButton,
+      texts::ExportButton,      texts::SuffixNote,       texts::ExampleNote,
+      texts::QuitButton,        texts::FontFace,         texts::FolderPrompt,
+      texts::ConfirmCaption,    texts::YesButton,        texts::NoButton,
   };
   for (const auto& text : all) EXPECT_EQ(test::Cp932ToUtf8(text.cp932), text.utf8);
   EXPECT_EQ(texts::LineNumberMark.cp932.size(), 4u);
   EXPECT_EQ(SeparatorLine, std::string(70, '-'));
+}
+
+TEST(TextsTest, TheControlTableFitsTheClientArea) {
+  for (const layout::Control& control : layout::Controls) {
+    SCOPED_TRACE(control.id);
+    EXPECT_LE(control.left + control.width, layout::ClientWidth);
+    EXPECT_LE(control.top + control.height, layout::ClientHeight);
+  }
 }
 
 TEST(TextsTest, FillTakesArgumentsAsTheyAre) {

@@ -28,7 +28,9 @@ class MessageBoxesTest : public QObject {
     QTest::newRow("a lower first character is not raised") << "/opt/tARNEX" << "tarnex";
     QTest::newRow("only the last extension goes; dots in folders do not count")
         << "/home/a.b/TarNex.Tool.bin" << "Tarnex.tool";
-    QTest::newRow("letters outside ASCII are lowered too") << "/opt/ÄRGER.bin" << "Ärger";
+    QTest::newRow("a first letter outside ASCII stays as it is") << "/opt/ÄRGER.bin" << "Ärger";
+    QTest::newRow("only ASCII capitals are lowered, as in the Windows program")
+        << "/opt/TÄRGER" << "TÄrger";
   }
   void applicationTitle() {
     QFETCH(QString, program);

@@ -12,13 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "core/application_title.h"
 #include "core/platform.h"
 #include "core/texts.h"
-#include "win32/layout.h"
+#include "core/main_form_layout.h"
 #include "win32/main_window.h"
 #include "win32/tests/box_watcher.h"
 #include "win32/ui_rules.h"
-#include "win32/ui_texts.h"
+#include "core/texts.h"
 
 namespace tarnex::win32 {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(MainWindowTest, ADroppedFileIsLoadedAndItsErrorShown) {
   MainWindow form(GetModuleHandleA(nullptr));
   ASSERT_NE(form.Handle(), nullptr);
   const std::string missing = NativePlatform().CurrentDir() + "\\no such source.fs2";
-  const std::string title = ApplicationTitle("win32_tests.exe", NativePlatform().ActiveCodePage());
+  const std::string title = ApplicationTitle("win32_tests.exe", PathStyle::Windows, NativePlatform().ActiveCodePage());
 
   test::SeenBox error;
   std::thread answerer = test::Answer(title, error, test::PressOk);

@@ -56,34 +56,6 @@ TEST(UiRulesTest, ChosenFilesBecomeFullPaths) {
   }
 }
 
-TEST(UiRulesTest, TitleIsTheProgramNameWithTheRestInLowerCase) {
-  struct Case {
-    std::string path, cp932, cp1252;
-  };
-  const Case cases[] = {
-      {"C:\\Program Files\\TARNEX\\TARNEX.exe", "Tarnex", "Tarnex"},
-      {"C:\\x\\tarnex.EXE", "tarnex", "tarnex"},
-      {"C:\\v1.2\\TARNEX.OLD.exe", "Tarnex", "Tarnex"},
-      {"TARNEX", "Tarnex", "Tarnex"},
-      // "ア" (0x83 0x41) keeps its second byte, a capital A, under code page 932.
-      {"C:\\\x83\x41X\x83\x41.exe", "\x83\x41x\x83\x41",
-       "\x83"
-       "ax\x83"
-       "a"},
-      // "表" (0x95 0x5C) in the folder is no separator under code page 932.
-      {"C:\\\x95\x5C"
-       "AB.exe",
-       "\x95\x5C"
-       "ab",
-       "Ab"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(ApplicationTitle(c.path, kCp932), c.cp932);
-    EXPECT_EQ(ApplicationTitle(c.path, kCp1252), c.cp1252);
-  }
-}
-
 TEST(UiRulesTest, ErrorTextGetsAFullStopAfterCharactersThatSortAfterIt) {
   struct Case {
     std::string message, shown;

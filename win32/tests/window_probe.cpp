@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "win32/layout.h"
+#include "core/main_form_layout.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
-// The main window as designed, in pixels at 96 pixels per inch: its caption, place and client
-// size, its font, and the control table. The window and the smoke test both read it from here.
+// The main window as designed, in pixels at 96 pixels per inch: its caption, window class,
+// place and client size, its font, and the control table. Data only: the Qt window and the
+// Win32 window both build themselves from it, and their tests check against it.
 
 #include "core/texts.h"
-#include "win32/ui_texts.h"
 
-namespace tarnex::win32::layout {
+namespace tarnex::layout {
 
 inline constexpr const char* Caption = "TARNEX";
 inline constexpr const char* WindowClass = "TForm1";
@@ -14,7 +14,8 @@ inline constexpr int Left = 917;
 inline constexpr int Top = 122;
 inline constexpr int ClientWidth = 352;
 inline constexpr int ClientHeight = 136;
-// The font's character height (the cell height without internal leading).
+// The font: texts::FontFace with this character height (the cell height without internal
+// leading), in pixels.
 inline constexpr int FontHeight = 12;
 
 enum class Kind { Button, Label };
@@ -34,11 +35,11 @@ inline constexpr int Label2 = 202;
 
 // In creation order, which is also the tab order of the buttons (labels take no focus).
 inline constexpr Control Controls[] = {
-    {Button1, Kind::Button, 8, 8, 336, 25, win32::texts::LoadButton},
-    {Button2, Kind::Button, 8, 39, 336, 25, win32::texts::ExportButton},
-    {Label1, Kind::Label, 8, 70, 334, 12, win32::texts::SuffixNote},
-    {Label2, Kind::Label, 8, 88, 150, 12, win32::texts::ExampleNote},
-    {Button3, Kind::Button, 258, 101, 86, 25, win32::texts::QuitButton},
+    {Button1, Kind::Button, 8, 8, 336, 25, texts::LoadButton},
+    {Button2, Kind::Button, 8, 39, 336, 25, texts::ExportButton},
+    {Label1, Kind::Label, 8, 70, 334, 12, texts::SuffixNote},
+    {Label2, Kind::Label, 8, 88, 150, 12, texts::ExampleNote},
+    {Button3, Kind::Button, 258, 101, 86, 25, texts::QuitButton},
 };
 
-}  // namespace tarnex::win32::layout
+}  // namespace tarnex::layout
