@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the window program on a virtual X server and saves PNG pictures of the main window,
-# the output folder chooser and the overwrite question.
+# the file chooser, the output folder chooser and the overwrite question.
 # Usage: scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   (defaults: build, build/screenshots)
 set -euo pipefail
 [ -n "${TARNEX_SCREENSHOT_TRACE:-}" ] && set -x
@@ -44,7 +44,7 @@ form=$(shoot TARNEX main-window.png)
 
 # Load Mission1.fs2: the chooser opens in the current folder.
 xdotool mousemove --window "$form" 176 20 click 1
-chooser=$(window '(Open|開く)')
+chooser=$(shoot '(Open|開く)' file-chooser.png)
 sleep 1
 keys "$chooser" type --delay 20 Mission1.fs2
 keys "$chooser" key Return

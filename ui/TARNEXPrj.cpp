@@ -5,9 +5,11 @@
 
 #include "ui/TARNEXMainform.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translation.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  tarnex::ui::InstallQtTranslation();
   QApplication::setWindowIcon(tarnex::ui::ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("tarnex"));
 

@@ -1,6 +1,7 @@
 // The main window: its layout as designed, and its handlers driving the real session through
 // the real dialogs, answered as a user would (buttons, Return, Esc, closing).
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QIcon>
@@ -19,6 +20,7 @@
 #include "ui/open_dialog.h"
 #include "ui/output_folder_chooser.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translation.h"
 #include "ui_test_support.h"
 
 using namespace tarnex::ui::test;
@@ -71,6 +73,31 @@ class MainFormTest : public QObject {
     QTRY_VERIFY(VisibleTopLevels().isEmpty());
     QVERIFY(QDir(dir_.path()).removeRecursively());
     QVERIFY(QDir().mkpath(dir_.path()));
+  }
+
+  // Qt's own file chooser (the one without a native dialog) speaks Japanese like the window.
+  void theFileChooserSpeaksJapanese() {
+    QVERIFY(tarnex::ui::InstallQtTranslation());
+    TForm1 form;
+    form.show();
+    QStringList shown;
+    ModalAnswerer answers({[&shown](QWidget* window) {
+      for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible()) shown << label->text();
+      }
+      for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) shown << button->text();
+      }
+      CancelFileDialog()(window);
+    }});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_VERIFY(answers.Done());
+    QVERIFY2(shown.size() >= 4, qPrintable(shown.join(" | ")));
+    for (const char* english : {"Look in:", "File &name:", "Files of type:", "&Open", "Open",
+                                "Cancel"}) {
+      QVERIFY2(!shown.contains(QString::fromLatin1(english)), qPrintable(shown.join(" | ")));
+    }
+    QVERIFY2(shown.contains(QStringLiteral("キャンセル")), qPrintable(shown.join(" | ")));
   }
 
   void layout_data() {
