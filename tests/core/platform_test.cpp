@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
+
+#include "core/errors.h"
 #include "core/platform.h"
+#include "core/string_list.h"
+#include "tests/support/temp_dir.h"
 
 namespace tarnex {
 namespace {
@@ -33,6 +41,43 @@ TEST(PosixPlatformTest, FullPathsAreAbsoluteAndTidy) {
   EXPECT_EQ(platform.FullPath("/.."), "/");
   EXPECT_EQ(platform.ActiveCodePage().Number(), 932);
   EXPECT_EQ(platform.Paths(), PathStyle::Posix);
+}
+
+// The exit status of job run as an ordinary user: in a child process that gives up root when
+// the tests run as root (root may write any file, so a refusal would never show), else here.
+int AsOrdinaryUser(const std::function<int()>& job) {
+  if (::geteuid() != 0) return job();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+    ::_exit(job());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(PosixPlatformTest, AReadOnlyReportIsNotReplaced) {
+  test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // the ordinary user may write beside it
+  const std::string report = dir.Write("a.fs2_XSTR.txt", "edited by hand\r\n");
+  ASSERT_EQ(::chmod(report.c_str(), 0444), 0);
+  const int status = AsOrdinaryUser([&report] {
+    TStringList list;
+    list.Add("new report");
+    try {
+      list.SaveToFile(report);
+    } catch (const EFCreateError&) {
+      return 0;
+    } catch (...) {
+      return 2;
+    }
+    return 1;
+  });
+  EXPECT_EQ(status, 0) << "1: replaced, 2: another error, 100: could not drop root";
+  EXPECT_EQ(test::ReadFile(report), "edited by hand\r\n");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"a.fs2_XSTR.txt"}) << "no temporary file left";
 }
 
 }  // namespace
