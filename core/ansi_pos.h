@@ -1,5 +1,7 @@
 #pragma once
-// The double-byte aware substring search that decides every test of the report builder.
+// The double-byte aware substring search: an occurrence whose first byte is the second byte of
+// a double-byte character does not count. The block finder and the scanner use FindCounted;
+// AnsiPos is the same rule with a 1-based result.
 
 #include <cstddef>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 // The one place that knows where lines end.
 //
-// A line ends at CR, LF or NUL. CR LF, a lone CR and a lone LF each end one line (LF followed by
-// CR ends two); the last line counts without a line break, and a break at the very end adds no
-// empty line. Everything from the first NUL on is ignored.
+// CR LF, a lone CR and a lone LF each end one line (LF followed by CR ends two); the last line
+// counts without a line break, and a break at the very end adds no empty line. The first NUL
+// ends the text: it and everything after it are ignored.
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace tarnex::win32;
+namespace layout = tarnex::layout;
 
 int failures = 0;
 
