@@ -23,6 +23,7 @@ class PickingUi final : public tarnex::UserInterface {
     return true;
   }
   bool SelectOutputFolder(std::string&) override { return false; }
+  bool SelectFolder(const tarnex::SystemText&, std::string&) override { return false; }
   bool Confirm(const std::string&) override { return false; }
   void Inform(const std::string&, const std::vector<std::string>&) override {}
 };

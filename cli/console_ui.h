@@ -20,6 +20,8 @@ class ConsoleUi final : public UserInterface {
 
   bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
+  // A command line names its folders: there is nothing to choose.
+  bool SelectFolder(const SystemText&, std::string&) override { return false; }
   bool Confirm(const std::string& text) override;
   void Inform(const std::string& text, const std::vector<std::string>& notes) override;
 

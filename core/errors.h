@@ -43,6 +43,12 @@ class ETooManyFilesError : public Exception {
   using Exception::Exception;
 };
 
+// The write-back found errors in the edited reports and wrote nothing.
+class EWriteBackRefused : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Builders that fill the system's texts; path is expanded to a full path.
 EFOpenError OpenError(const std::string& path, const std::string& reason);
 EFCreateError CreateError(const std::string& path, const std::string& reason);

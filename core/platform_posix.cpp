@@ -189,6 +189,25 @@ class PosixPlatform final : public Platform {
     return out;
   }
 
+  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
+    if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) textToCp932_ = iconv_open("CP932", "UTF-8");
+    if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) {
+      bad = 0;
+      return false;
+    }
+    // Every character takes at most two bytes in code page 932 and at least one in UTF-8.
+    out.resize(text.size() * 2);
+    char* in = const_cast<char*>(text.data());  // iconv's interface; it does not write there
+    std::size_t inLeft = text.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    iconv(textToCp932_, nullptr, nullptr, nullptr, nullptr);
+    const bool done = iconv(textToCp932_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    out.resize(static_cast<std::size_t>(outPtr - out.data()));
+    bad = static_cast<std::size_t>(in - text.data());
+    return done;
+  }
+
   std::string_view Display(const SystemText& text) const override { return text.utf8; }
 
  private:
@@ -210,6 +229,7 @@ class PosixPlatform final : public Platform {
   std::string lastError_;
   unsigned long tempCounter_ = 0;
   iconv_t toCp932_ = reinterpret_cast<iconv_t>(-1);
+  iconv_t textToCp932_ = reinterpret_cast<iconv_t>(-1);
 };
 
 }  // namespace

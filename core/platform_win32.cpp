@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/utf8.h"
 #include "core/platform.h"
 
 namespace tarnex {
@@ -157,6 +158,35 @@ class Win32Platform final : public Platform {
 
   // Names are ANSI bytes already, as the system spells them.
   std::string FileNameForReport(std::string_view name) override { return std::string(name); }
+
+  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
+    out.clear();
+    // Character by character, so that the first one that fails is known.
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
+      if (i + length > text.size() || !IsValidUtf8(text.substr(i, length))) {
+        bad = i;
+        return false;
+      }
+      wchar_t wide[2];
+      const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + i,
+                                            static_cast<int>(length), wide, 2);
+      char converted[4];
+      BOOL usedDefault = FALSE;
+      const int bytes = units <= 0 ? 0
+                                   : WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, units,
+                                                         converted, sizeof converted, nullptr,
+                                                         &usedDefault);
+      if (bytes <= 0 || usedDefault) {
+        bad = i;
+        return false;
+      }
+      out.append(converted, static_cast<std::size_t>(bytes));
+      i += length;
+    }
+    return true;
+  }
 
   // The ANSI functions show the Shift-JIS form.
   std::string_view Display(const SystemText& text) const override { return text.cp932; }

@@ -78,6 +78,72 @@ void Session::LoadSourceFiles(const std::vector<std::string>& files) {
   if (chosen > 0) LastOpenDir = ExtractFileDir(ChosenFiles.back());
 }
 
+namespace {
+
+// At most this many problems are listed in a message; the rest are counted.
+constexpr std::size_t kProblemsShown = 20;
+
+// "NAME_XSTR.txt 12行目: message" for each of the first problems of a kind.
+std::vector<std::string> ProblemLines(const WriteBackResult& result, bool errors) {
+  std::vector<std::string> lines;
+  std::size_t more = 0;
+  for (const ReportProblem& p : result.problems) {
+    if (p.problem.error != errors) continue;
+    if (lines.size() == kProblemsShown) {
+      ++more;
+      continue;
+    }
+    std::string line = ExtractFileName(p.report);
+    if (p.problem.line > 0) {
+      line += " " + std::to_string(p.problem.line) + std::string(Display(texts::LineNumberMark));
+    }
+    lines.push_back(line + ": " + p.problem.message);
+  }
+  if (more > 0) lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(more)}));
+  return lines;
+}
+
+}  // namespace
+
+WriteBackOutcome Session::WriteBackTranslations() {
+  if (LoadedCount == 0) {
+    ui_.Inform(std::string(Display(texts::NothingLoaded)), {});
+    return WriteBackOutcome::Cancelled;
+  }
+  WriteBackRequest request;
+  request.reportFolder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
+  if (!ui_.SelectFolder(texts::ReportFolderPrompt, request.reportFolder)) {
+    return WriteBackOutcome::Cancelled;
+  }
+  request.outputFolder = request.reportFolder;
+  if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
+    return WriteBackOutcome::Cancelled;
+  }
+  request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
+  // The sources are never replaced from the window: a folder that holds one is refused.
+  Platform& platform = CurrentPlatform();
+  const std::string output = platform.FullPath(request.outputFolder);
+  for (const std::string& source : request.sources) {
+    if (platform.FullPath(ExtractFileDir(source)) == output) {
+      throw EWriteBackRefused(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
+    }
+  }
+
+  const WriteBackResult result = WriteBackReports(request, ui_);
+  if (result.outcome == WriteBackOutcome::Refused) {
+    std::string message = Fill(Display(texts::WriteBackRefused), {std::to_string(result.errors)});
+    for (const std::string& line : ProblemLines(result, true)) message += "\n" + line;
+    throw EWriteBackRefused(message);
+  }
+  if (result.outcome == WriteBackOutcome::Stopped) {
+    ui_.Inform(std::string(Display(texts::WriteBackStopped)), {});
+    return result.outcome;
+  }
+  ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + WriteBackSummary(result),
+             ProblemLines(result, false));
+  return result.outcome;
+}
+
 ReportResult Session::ExtractXstrBlocks(int k) {
   if (k < 0 || k >= LoadedCount) throw IndexError(k);
   Platform& platform = CurrentPlatform();

@@ -7,6 +7,7 @@
 
 #include "core/string_list.h"
 #include "core/user_interface.h"
+#include "core/write_back_batch.h"
 #include "core/xstr_report.h"
 
 namespace tarnex {
@@ -35,6 +36,12 @@ class Session {
   // asking once per batch before existing reports are overwritten. Errors are raised; the
   // reports written before them stay.
   ExportOutcome ExportXstrReports();
+
+  // Writes the edited reports of the loaded sources back into them: lets the user choose the
+  // folder of the reports and the folder to write into, checks every pair, and writes every
+  // merged source or, when a check found an error, nothing (EWriteBackRefused then names the
+  // first problems).
+  WriteBackOutcome WriteBackTranslations();
 
   // Builds the report of slot k into ReportLines.
   ReportResult ExtractXstrBlocks(int k);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace tarnex {
 
 class UserInterface {
@@ -21,6 +23,10 @@ class UserInterface {
   // The output folder chooser, opened on folder. True with folder replaced by the chosen
   // folder's full path, or false with folder unchanged.
   virtual bool SelectOutputFolder(std::string& folder) = 0;
+
+  // A folder chooser with its own prompt, for the write-back's two folders; otherwise as
+  // SelectOutputFolder.
+  virtual bool SelectFolder(const SystemText& prompt, std::string& folder) = 0;
 
   // A question with the answers Yes and No, Yes the default; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;

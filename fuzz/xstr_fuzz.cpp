@@ -41,6 +41,7 @@ class FuzzUi final : public tarnex::UserInterface {
     folder = "/out";
     return true;
   }
+  bool SelectFolder(const tarnex::SystemText&, std::string&) override { return false; }
   bool Confirm(const std::string&) override { return true; }
   void Inform(const std::string&, const std::vector<std::string>& got) override { notes = got; }
 };

@@ -21,11 +21,12 @@ bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 
 }  // namespace
 
-OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent)
+OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent,
+                                       const QString& prompt)
     : QDialog(parent),
       model_(new QFileSystemModel(this)),
       tree_(new QTreeView(this)),
-      prompt_(new QLabel(Shown(texts::FolderPrompt), this)),
+      prompt_(new QLabel(prompt.isEmpty() ? Shown(texts::FolderPrompt) : prompt, this)),
       status_(new QLabel(this)),
       buttons_(new QDialogButtonBox(this)) {
   setWindowTitle(QStringLiteral("フォルダの参照"));
@@ -113,8 +114,8 @@ void OutputFolderDialog::CurrentChanged(const QModelIndex& current) {
   OkButton()->setEnabled(IsFolder(path));
 }
 
-bool SelectOutputFolder(QWidget* owner, std::string& folder) {
-  OutputFolderDialog dialog(QFile::decodeName(folder.c_str()), owner);
+bool SelectOutputFolder(QWidget* owner, std::string& folder, const QString& prompt) {
+  OutputFolderDialog dialog(QFile::decodeName(folder.c_str()), owner, prompt);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QString chosen = dialog.SelectedFolder();
   if (chosen.isEmpty()) return false;

@@ -22,7 +22,9 @@ class OutputFolderDialog : public QDialog {
  public:
   // folder: the folder to preselect; when it names no existing folder, the top of the file
   // system is selected.
-  explicit OutputFolderDialog(const QString& folder, QWidget* parent = nullptr);
+  // prompt: the text above the tree (the export's prompt when empty).
+  explicit OutputFolderDialog(const QString& folder, QWidget* parent = nullptr,
+                              const QString& prompt = QString());
 
   // The full path of the selected folder; empty when the selection is no existing folder.
   QString SelectedFolder() const;
@@ -48,6 +50,6 @@ class OutputFolderDialog : public QDialog {
 
 // Opens the chooser on folder, owned by owner. True with folder replaced by the chosen
 // folder's full path; false (Cancel, Esc, closing) with folder unchanged.
-bool SelectOutputFolder(QWidget* owner, std::string& folder);
+bool SelectOutputFolder(QWidget* owner, std::string& folder, const QString& prompt = QString());
 
 }  // namespace tarnex::ui

@@ -8,6 +8,7 @@
 #include "ui/message_boxes.h"
 #include "ui/open_dialog.h"
 #include "ui/output_folder_chooser.h"
+#include "ui/shown_text.h"
 
 namespace tarnex::ui {
 
@@ -27,6 +28,11 @@ bool WindowUserInterface::SelectOutputFolder(std::string& folder) {
   // Owned by the window in front, normally the main window.
   QWidget* front = QApplication::activeWindow();
   return tarnex::ui::SelectOutputFolder(front != nullptr ? front : owner_, folder);
+}
+
+bool WindowUserInterface::SelectFolder(const SystemText& prompt, std::string& folder) {
+  QWidget* front = QApplication::activeWindow();
+  return tarnex::ui::SelectOutputFolder(front != nullptr ? front : owner_, folder, Shown(prompt));
 }
 
 bool WindowUserInterface::Confirm(const std::string& text) {

@@ -18,6 +18,7 @@ class WindowUserInterface final : public UserInterface {
 
   bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
+  bool SelectFolder(const SystemText& prompt, std::string& folder) override;
   bool Confirm(const std::string& text) override;
   void Inform(const std::string& text, const std::vector<std::string>& notes) override;
 

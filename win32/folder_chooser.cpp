@@ -48,7 +48,7 @@ constexpr SIZE_T kPathBytes = 260;
 
 }  // namespace
 
-bool SelectOutputFolder(std::string& folder) {
+bool SelectOutputFolder(std::string& folder, const SystemText& prompt) {
   const ShellAllocator allocator;
   if (!allocator) return false;
 
@@ -57,7 +57,7 @@ bool SelectOutputFolder(std::string& folder) {
   info.hwndOwner = GetForegroundWindow();
   info.pidlRoot = nullptr;
   info.pszDisplayName = displayName;
-  info.lpszTitle = texts::FolderPrompt.cp932.data();
+  info.lpszTitle = prompt.cp932.data();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(folder.c_str());

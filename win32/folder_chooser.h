@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "core/texts.h"
+
 namespace tarnex::win32 {
 
 // True with folder replaced by the chosen folder's full path; false, with folder as it was,
 // when the user cancelled or the shell's allocator is not to be had.
-bool SelectOutputFolder(std::string& folder);
+// prompt is the text above the tree.
+bool SelectOutputFolder(std::string& folder, const SystemText& prompt);
 
 // The browser's callback: preselects the folder text in data when the browser opens, and shows
 // the path of each newly selected item in the status line. Always 0.

@@ -28,7 +28,13 @@ bool WindowUi::ChooseSourceFiles(const std::string& initialFolder,
   return !files.empty();
 }
 
-bool WindowUi::SelectOutputFolder(std::string& folder) { return win32::SelectOutputFolder(folder); }
+bool WindowUi::SelectOutputFolder(std::string& folder) {
+  return win32::SelectOutputFolder(folder, texts::FolderPrompt);
+}
+
+bool WindowUi::SelectFolder(const SystemText& prompt, std::string& folder) {
+  return win32::SelectOutputFolder(folder, prompt);
+}
 
 bool WindowUi::Confirm(const std::string& text) { return AskConfirmation(owner_, text); }
 

@@ -135,6 +135,107 @@ RefReport RefBuildReport(const std::vector<std::string>& source, std::string_vie
   return report;
 }
 
+RefWriteBack RefWriteBackReport(std::string_view source, std::string_view report,
+                                std::string_view cp932Name, RefCodePage cp) {
+  RefWriteBack result;
+  // Where each source line starts in the source's bytes (splitting stops at a NUL).
+  std::vector<std::string> lines;
+  std::vector<std::size_t> starts;
+  std::size_t p = 0;
+  while (p < source.size() && source[p] != '\0') {
+    starts.push_back(p);
+    std::string line;
+    while (p < source.size() && source[p] != '\r' && source[p] != '\n' && source[p] != '\0') {
+      line += source[p++];
+    }
+    lines.push_back(line);
+    if (p < source.size() && source[p] == '\r') ++p;
+    if (p < source.size() && source[p] == '\n') ++p;
+  }
+  const RefBlocks found = RefFindBlocks(lines, cp);
+  const std::vector<std::string> want = RefBuildReport(lines, cp932Name, cp).lines;
+  const std::vector<std::string> got = RefSplit(report);
+
+  // For every report line that holds a block line: the source line's index.
+  std::vector<int> sourceLineOf(want.size(), -1);
+  std::size_t at = 2;
+  for (const RefBlock& block : found.blocks) {
+    at += 2;
+    for (int k = 0; k < block.lineCount; ++k) sourceLineOf[at++] = block.firstLine + k;
+  }
+  // The text ranges of each source line, as [begin, end) with whether a '"' closes it there.
+  struct Range {
+    std::size_t begin, end;
+    bool closes;
+  };
+  std::vector<std::vector<Range>> ranges(lines.size());
+  for (const RefBlock& block : found.blocks) {
+    const int last = block.firstLine + block.lineCount - 1;
+    for (const RefStatement& s : block.statements) {
+      if (!s.hasText) continue;
+      const int end = s.textClosed ? s.textEndLine : last;
+      for (int line = s.textBeginLine; line <= end; ++line) {
+        const bool closes = s.textClosed && line == s.textEndLine;
+        ranges[static_cast<std::size_t>(line)].push_back(
+            {line == s.textBeginLine ? s.textBeginOffset : 0,
+             closes ? s.textEndOffset : lines[static_cast<std::size_t>(line)].size(), closes});
+      }
+    }
+  }
+
+  // The pieces of the merged file: (source begin, source end, new text).
+  std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> pieces;
+  const auto fail = [&result](std::size_t index) {
+    if (result.firstErrorLine == 0) result.firstErrorLine = static_cast<int>(index) + 1;
+  };
+  const std::size_t n = std::min(want.size(), got.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (sourceLineOf[i] < 0) {
+      if (got[i] != want[i]) fail(i);
+      continue;
+    }
+    const std::string& from = want[i];
+    const std::string& to = got[i];
+    std::size_t f = 0;
+    std::size_t t = 0;
+    bool ok = true;
+    for (const Range& r : ranges[static_cast<std::size_t>(sourceLineOf[i])]) {
+      const std::size_t fixed = r.begin - f;
+      if (to.compare(t, fixed, from, f, fixed) != 0 || to.size() < t + fixed) {
+        ok = false;
+        break;
+      }
+      t += fixed;
+      std::size_t stop = t;
+      while (stop < to.size() && to[stop] != '"') ++stop;
+      if (r.closes != (stop < to.size())) {
+        ok = false;
+        break;
+      }
+      const std::size_t lineStart = starts[static_cast<std::size_t>(sourceLineOf[i])];
+      pieces.push_back({{lineStart + r.begin, lineStart + r.end}, to.substr(t, stop - t)});
+      t = stop;
+      f = r.end;
+    }
+    if (!ok || to.substr(t) != from.substr(f)) fail(i);
+  }
+  // The report may lack the final empty line, but nothing else.
+  if (got.size() != want.size() && !(got.size() + 1 == want.size() && want.back().empty())) {
+    fail(n < got.size() ? n : (n == 0 ? 0 : n - 1));
+  }
+  if (got.size() < 2) result.firstErrorLine = 1;
+  result.ok = result.firstErrorLine == 0;
+  if (!result.ok) return result;
+  std::size_t done = 0;
+  for (const auto& [range, text] : pieces) {
+    result.merged.append(source.substr(done, range.first - done));
+    result.merged += text;
+    done = range.second;
+  }
+  result.merged.append(source.substr(done));
+  return result;
+}
+
 std::string RefJoin(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) out += line + "\r\n";

@@ -44,6 +44,17 @@ struct RefReport {
 RefReport RefBuildReport(const std::vector<std::string>& source, std::string_view cp932Name,
                          RefCodePage cp);
 
+// The write-back of a Shift-JIS report into its source, byte by byte: ok when the report holds
+// exactly the source's blocks with only the texts changed, and then merged is the source with
+// the report's texts. firstErrorLine is the report line (from 1) of the first fault.
+struct RefWriteBack {
+  bool ok = false;
+  int firstErrorLine = 0;
+  std::string merged;
+};
+RefWriteBack RefWriteBackReport(std::string_view source, std::string_view report,
+                                std::string_view cp932Name, RefCodePage cp);
+
 // Every line followed by CR LF.
 std::string RefJoin(const std::vector<std::string>& lines);
 

@@ -50,6 +50,18 @@ class ScriptedUi final : public UserInterface {
     return true;
   }
 
+  // Answers from folders as well; logs "select <prompt> <incoming>".
+  bool SelectFolder(const SystemText& prompt, std::string& folder) override {
+    log.push_back("select " + std::string(prompt.utf8) + " " + folder);
+    EXPECT_FALSE(folders.empty()) << "a folder chooser opened unexpectedly";
+    if (folders.empty()) return false;
+    auto chosen = folders.front();
+    folders.pop_front();
+    if (!chosen) return false;
+    folder = *chosen;
+    return true;
+  }
+
   bool Confirm(const std::string& text) override {
     log.push_back("confirm " + ShownAsUtf8(text));
     EXPECT_FALSE(answers.empty()) << "an unexpected question: " << text;

@@ -47,7 +47,7 @@ TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
   });
   std::string folder = "C:\\windows";
-  EXPECT_FALSE(SelectOutputFolder(folder));
+  EXPECT_FALSE(SelectOutputFolder(folder, texts::FolderPrompt));
   answerer.join();
   ASSERT_TRUE(cancelled.found);
   EXPECT_EQ(folder, "C:\\windows");
@@ -61,7 +61,7 @@ TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
     test::PressOk(box);
   });
   folder = current;
-  EXPECT_TRUE(SelectOutputFolder(folder));
+  EXPECT_TRUE(SelectOutputFolder(folder, texts::FolderPrompt));
   answerer.join();
   ASSERT_TRUE(confirmed.found);
   EXPECT_EQ(folder, current);
