@@ -5,13 +5,14 @@
 namespace tarnex::cli {
 
 ConsoleUi::ConsoleUi(std::string outputFolder, Answer answer, std::FILE* in, std::FILE* out,
-                     std::FILE* err, bool interactive)
+                     std::FILE* err, bool interactive, std::string program)
     : outputFolder_(std::move(outputFolder)),
       answer_(answer),
       in_(in),
       out_(out),
       err_(err),
-      interactive_(interactive) {}
+      interactive_(interactive),
+      program_(std::move(program)) {}
 
 bool ConsoleUi::ChooseSourceFiles(const std::string&, std::vector<std::string>& files) {
   files.clear();
@@ -44,7 +45,7 @@ bool ConsoleUi::Confirm(const std::string& text) {
 
 void ConsoleUi::Inform(const std::string& text, const std::vector<std::string>& notes) {
   for (const auto& note : notes) {
-    std::fprintf(err_, "tarnex-extract: \xE8\xAD\xA6\xE5\x91\x8A: %s\n", note.c_str());  // 警告
+    std::fprintf(err_, "%s: \xE8\xAD\xA6\xE5\x91\x8A: %s\n", program_.c_str(), note.c_str());  // 警告
   }
   std::fprintf(out_, "%s\n", text.c_str());
   std::fflush(out_);

@@ -15,8 +15,10 @@ enum class Answer { Ask, Yes, No };
 
 class ConsoleUi final : public UserInterface {
  public:
+  // program names the tool in front of its warnings.
   ConsoleUi(std::string outputFolder, Answer answer,
-            std::FILE* in, std::FILE* out, std::FILE* err, bool interactive);
+            std::FILE* in, std::FILE* out, std::FILE* err, bool interactive,
+            std::string program = "tarnex-extract");
 
   bool ChooseSourceFiles(const std::string& initialFolder, std::vector<std::string>& files) override;
   bool SelectOutputFolder(std::string& folder) override;
@@ -32,6 +34,7 @@ class ConsoleUi final : public UserInterface {
   std::FILE* out_;
   std::FILE* err_;
   bool interactive_;
+  std::string program_;
 };
 
 }  // namespace tarnex::cli

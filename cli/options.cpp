@@ -66,4 +66,49 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
   return result;
 }
 
+std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args) {
+  static constexpr OptionSpec kKnown[] = {
+      {"-r", true},     {"-o", true},    {"-y"},     {"-n"},        {"--check"},
+      {"--in-place"},   {"--no-backup"}, {"--help"}, {"-h"},        {"--version"}};
+  auto parsed = ParseArguments(args, kKnown);
+  if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
+  auto& [options, operands] = std::get<ParsedArguments>(parsed);
+
+  MergeOptions result;
+  bool output = false;
+  bool noBackup = false;
+  for (const auto& [name, value] : options) {
+    if (name == "--help" || name == "-h") {
+      result.action = MergeOptions::Action::Help;
+      return result;
+    }
+    if (name == "--version") {
+      result.action = MergeOptions::Action::Version;
+      return result;
+    }
+    if (name == "-r") {
+      result.reportFolder = value;
+    } else if (name == "-o") {
+      result.outputFolder = value;
+      output = true;
+    } else if (name == "--check") {
+      result.checkOnly = true;
+    } else if (name == "--in-place") {
+      result.inPlace = true;
+    } else if (name == "--no-backup") {
+      noBackup = true;
+    } else if (!TakeAnswerOption(name, result.answer)) {
+      return UsageError{"-y and -n exclude each other"};
+    }
+  }
+  if (output && result.inPlace) return UsageError{"-o and --in-place exclude each other"};
+  if (!output && !result.inPlace && !result.checkOnly) return UsageError{"-o DIR or --in-place is needed"};
+  if (result.inPlace && result.checkOnly) return UsageError{"--check writes nothing: drop --in-place"};
+  if (noBackup && !result.inPlace) return UsageError{"--no-backup goes with --in-place"};
+  result.backup = !noBackup;
+  if (operands.empty()) return UsageError{"no SOURCE given"};
+  result.sources = std::move(operands);
+  return result;
+}
+
 }  // namespace tarnex::cli

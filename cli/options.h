@@ -46,4 +46,21 @@ struct ExtractOptions {
 // tarnex-extract [-o DIR] [-y | -n] FILE...
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args);
 
+struct MergeOptions {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  std::string reportFolder;  // as given; empty for the current folder
+  std::string outputFolder;  // as given; empty in place or when only checking
+  bool inPlace = false;
+  bool backup = true;
+  bool checkOnly = false;
+  Answer answer = Answer::Ask;
+  std::vector<std::string> sources;
+};
+
+// tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] SOURCE...
+// tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] SOURCE...
+// tarnex-merge [-r REPORT_DIR] --check SOURCE...
+std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args);
+
 }  // namespace tarnex::cli

@@ -70,5 +70,47 @@ TEST(OptionsTest, ExtractUsageErrors) {
   }
 }
 
+TEST(OptionsTest, MergeCommandLines) {
+  const struct {
+    Args args;
+    const char* error;  // nullptr: valid
+    std::string reports, output;
+    bool inPlace, backup, check;
+    Answer answer;
+  } cases[] = {
+      {{"-o", "out", "a.fs2"}, nullptr, "", "out", false, true, false, Answer::Ask},
+      {{"-r", "rep", "-o", "out", "-y", "a.fs2"}, nullptr, "rep", "out", false, true, false, Answer::Yes},
+      {{"--check", "a.fs2"}, nullptr, "", "", false, true, true, Answer::Ask},
+      {{"-o", "out", "--check", "a.fs2"}, nullptr, "", "out", false, true, true, Answer::Ask},
+      {{"--in-place", "a.fs2"}, nullptr, "", "", true, true, false, Answer::Ask},
+      {{"--in-place", "--no-backup", "-n", "a"}, nullptr, "", "", true, false, false, Answer::No},
+      {{"a.fs2"}, "-o DIR or --in-place is needed", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "--in-place", "a"}, "-o and --in-place exclude each other", "", "", false, true, false, Answer::Ask},
+      {{"--in-place", "--check", "a"}, "--check writes nothing: drop --in-place", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "--no-backup", "a"}, "--no-backup goes with --in-place", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x"}, "no SOURCE given", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "-y", "-n", "a"}, "-y and -n exclude each other", "", "", false, true, false, Answer::Ask},
+      {{"-r"}, "-r needs a value", "", "", false, true, false, Answer::Ask},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const auto parsed = ParseMergeOptions(c.args);
+    if (c.error != nullptr) {
+      ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+      EXPECT_EQ(std::get<UsageError>(parsed).message, c.error);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<MergeOptions>(parsed)) << std::get<UsageError>(parsed).message;
+    const auto& options = std::get<MergeOptions>(parsed);
+    EXPECT_EQ(options.reportFolder, c.reports);
+    EXPECT_EQ(options.outputFolder, c.output);
+    EXPECT_EQ(options.inPlace, c.inPlace);
+    EXPECT_EQ(options.backup, c.backup);
+    EXPECT_EQ(options.checkOnly, c.check);
+    EXPECT_EQ(options.answer, c.answer);
+    EXPECT_EQ(options.sources, Args{c.args.back()});
+  }
+}
+
 }  // namespace
 }  // namespace tarnex::cli

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# End-to-end tests of tarnex-merge: the round trip with tarnex-extract, edits that land, damaged
+# reports refused with nothing written, the overwrite question, --in-place and the exit statuses.
+# Usage: merge_test.sh TARNEX_EXTRACT TARNEX_MERGE SAMPLES_DIR
+set -u
+extract=$1 tool=$2 samples=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0 passed=0
+
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+run() {  # run ARGS...: runs tarnex-merge, keeping status, stdout and stderr
+  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null
+  status=$?
+}
+has() { grep -qF -- "$2" "$work/$1"; }
+same_as_sources() {  # same_as_sources DIR: DIR holds exactly the sources' bytes
+  local f
+  for f in "$src"/*; do cmp -s "$f" "$1/$(basename "$f")" || return 1; done
+}
+to_utf8() { iconv -f CP932 -t UTF-8 "$1"; }
+
+src="$work/src" rep="$work/rep" out="$work/out"
+mkdir "$src" "$rep" "$out"
+cp "$samples"/* "$src"/
+"$extract" -o "$rep" "$src"/* >/dev/null 2>&1
+
+run -r "$rep" --check "$src"/*
+check "--check of unedited reports" test "$status" -eq 0
+check "the summary counts the texts" has stdout "テキスト 10 個のうち 0 個が変更されています"
+check "--check writes nothing" test -z "$(ls -A "$out")"
+
+run -r "$rep" -o "$out" "$src"/*
+check "the round trip completes" test "$status" -eq 0
+check "unedited reports give the sources byte for byte" same_as_sources "$out"
+check "the completion message" has stdout "翻訳したテキストを元のファイルに書き戻しました。"
+
+# A translator's editor: UTF-8, LF line ends, one text translated.
+to_utf8 "$rep/Mission1.fs2_XSTR.txt" | tr -d '\r' | sed 's/最初の任務/First mission/' >"$work/edited"
+cp "$work/edited" "$rep/Mission1.fs2_XSTR.txt"
+run -r "$rep" -o "$out" -y "$src"/*
+check "an edited UTF-8 report is written back" test "$status" -eq 0
+check "the new text lands" grep -qF 'XSTR("First mission", 1)' "$out/Mission1.fs2"
+check "the old text is gone" test "$(to_utf8 "$out/Mission1.fs2" | grep -c 最初の任務)" -eq 0
+check "the source's own line ends stay" test "$(grep -c $'\r$' "$out/Mission1.fs2")" -eq "$(grep -c $'\r$' "$src/Mission1.fs2")"
+check "one text changed" has stdout "のうち 1 個が変更されています"
+
+cp "$out/Mission1.fs2" "$work/before"
+sed 's/First mission/First "mission/' "$work/edited" >"$rep/Mission1.fs2_XSTR.txt"
+run -r "$rep" -o "$out" -y "$src"/*
+check "a damaged report is refused" test "$status" -eq 3
+check "the error in the compilers' form" has stderr "$rep/Mission1.fs2_XSTR.txt:5:20: error: "
+check "the error says what to write" has stderr '$quote'
+check "nothing is written" cmp -s "$work/before" "$out/Mission1.fs2"
+cp "$work/edited" "$rep/Mission1.fs2_XSTR.txt"
+
+rm "$rep/ships.tbl_XSTR.txt"
+run -r "$rep" -o "$out" -y "$src"/*
+check "a missing report is an error" test "$status" -eq 2
+check "the error names the report" has stderr "\"$rep/ships.tbl_XSTR.txt\""
+"$extract" -y -o "$rep" "$src/ships.tbl" >/dev/null 2>&1
+
+run -r "$rep" -o "$out" -n "$src"/*
+check "-n stops at an existing file" test "$status" -eq 1
+check "the question names the file" has stderr "ファイル「$out/"
+check "stopping writes nothing" cmp -s "$work/before" "$out/Mission1.fs2"
+
+run -r "$rep" -o "$src" "$src"/*
+check "the sources' folder is refused as OUT_DIR" test "$status" -eq 64
+run -r "$rep" -o "$work/nowhere" "$src"/*
+check "an OUT_DIR that is not there" test "$status" -eq 2
+
+cp "$src/Mission1.fs2" "$work/original"
+run -r "$rep" --in-place "$src/Mission1.fs2"
+check "--in-place completes" test "$status" -eq 0
+check "--in-place replaces the source" grep -qF 'XSTR("First mission", 1)' "$src/Mission1.fs2"
+check "--in-place keeps the old source as NAME~" cmp -s "$work/original" "$src/Mission1.fs2~"
+rm "$src/Mission1.fs2~"
+cp "$work/original" "$src/Mission1.fs2"
+run -r "$rep" --in-place --no-backup "$src/Mission1.fs2"
+check "--no-backup completes" test "$status" -eq 0
+check "--no-backup keeps no NAME~" test ! -e "$src/Mission1.fs2~"
+
+for args in "" "a.fs2" "-o $out" "-o $out --in-place a" "--bogus"; do
+  # shellcheck disable=SC2086
+  run $args
+  check "usage error for '$args'" test "$status" -eq 64
+done
+run --help
+check "--help" test "$status" -eq 0
+run --version
+check "--version" has stdout "tarnex-merge (TARNEX)"
+
+echo "$passed passed, $failures failed"
+test "$failures" -eq 0
