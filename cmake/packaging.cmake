@@ -23,9 +23,43 @@ function(tarnex_gzip_for_install source output_name destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
+# The date of the release: that of the top entry of the changelog, whose version the test
+# version_changelog holds to the project's. The manual pages and the metainfo show it.
+file(STRINGS ${TARNEX_PACKAGING_DIR}/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: no date in the top entry's last line")
+endif()
+set(release_day ${CMAKE_MATCH_1})
+set(release_month ${CMAKE_MATCH_2})
+set(release_year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${release_month} month_index)
+if(month_index LESS 0)
+  message(FATAL_ERROR "packaging/changelog: no month \"${release_month}\" in the top entry's date")
+endif()
+math(EXPR release_month "${month_index} + 1")
+foreach(part release_month release_day)
+  if(${part} LESS 10)
+    string(PREPEND ${part} 0)
+  endif()
+endforeach()
+set(TARNEX_RELEASE_DATE "${release_year}-${release_month}-${release_day}")
+
 if(UNIX AND NOT APPLE)
   find_program(TARNEX_GZIP gzip REQUIRED)
   set(TARNEX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnex)
+
+  # The manual pages of the programs in bin/, with the version and the date filled in.
+  set(man_pages tarnex-extract)
+  if(TARGET tarnex)
+    list(APPEND man_pages tarnex)
+  endif()
+  foreach(page IN LISTS man_pages)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1 @ONLY)
+    tarnex_gzip_for_install(${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1 ${page}.1
+                            ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
 
   # /usr/share/doc/tarnex: the copyright file in Debian's machine-readable format (it carries
   # the licence text, so LICENSE itself is not installed again), the notice of third-party
@@ -33,9 +67,6 @@ if(UNIX AND NOT APPLE)
   install(FILES ${TARNEX_PACKAGING_DIR}/copyright ${PROJECT_SOURCE_DIR}/THIRD-PARTY
           DESTINATION ${TARNEX_DOC_DIR})
   tarnex_gzip_for_install(${TARNEX_PACKAGING_DIR}/changelog changelog ${TARNEX_DOC_DIR})
-  # The reasons for the lintian tags that stay are in the file.
-  install(FILES ${TARNEX_PACKAGING_DIR}/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarnex)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tarnex)
