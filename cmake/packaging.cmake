@@ -61,6 +61,14 @@ if(UNIX AND NOT APPLE)
                             ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
 
+  # The software catalogue entry of the window program, beside its desktop entry.
+  if(TARGET tarnex)
+    configure_file(${PROJECT_SOURCE_DIR}/ui/org.tarnex.Tarnex.metainfo.xml.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/org.tarnex.Tarnex.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/org.tarnex.Tarnex.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endif()
+
   # /usr/share/doc/tarnex: the copyright file in Debian's machine-readable format (it carries
   # the licence text, so LICENSE itself is not installed again), the notice of third-party
   # software and the changelog of the native package.

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
   QApplication::setWindowIcon(tarnex::ui::ProgramIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("tarnex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnex.Tarnex"));
 
   TForm1 form;
   Form1 = &form;
