@@ -1,6 +1,7 @@
 # What a release ships beside the programs, and the packages made with CPack:
 #   Linux:   cd BUILD && cpack -G DEB   (tarnex_VERSION_ARCH.deb; scripts/check-package.sh
 #            builds it as a release and checks it with lintian)
+#   Windows: cd BUILD && cpack -G ZIP   (TARNEX-VERSION-win32.zip or -win64.zip)
 # Included from the top CMakeLists.txt after the programs' folders, so that their targets are
 # known here.
 
@@ -119,5 +120,32 @@ interface) and the command-line tool tarnex-extract for batches and scripts.")
                                 --remove-section=.note \"\${program}\" COMMAND_ERROR_IS_FATAL ANY)
       endforeach()
     endif()")
+  include(CPack)
+elseif(WIN32 AND TARGET TARNEX)
+  # The Windows zip, to hand out: TARNEX.exe (linked statically, so it needs nothing else),
+  # the licence and the notice of the libraries linked into it, as text files with CR LF.
+  # cpack -G ZIP in a Windows build folder makes TARNEX-VERSION-win32.zip (or -win64).
+  install(TARGETS TARNEX RUNTIME DESTINATION . COMPONENT windows_program)
+  foreach(text LICENSE THIRD-PARTY)
+    configure_file(${PROJECT_SOURCE_DIR}/${text} ${CMAKE_CURRENT_BINARY_DIR}/packaging/${text}.txt
+                   @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${text}.txt DESTINATION .
+            COMPONENT windows_program)
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME TARNEX)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "The TARNEX developers")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME TARNEX-${PROJECT_VERSION}-win64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME TARNEX-${PROJECT_VERSION}-win32)
+  endif()
+  # Only the window program and its texts, not the command line tool, in one archive.
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_COMPONENTS_ALL windows_program)
+  set(CPACK_STRIP_FILES ON)
   include(CPack)
 endif()
