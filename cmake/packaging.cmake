@@ -77,6 +77,11 @@ if(UNIX AND NOT APPLE)
           DESTINATION ${TARNEX_DOC_DIR})
   tarnex_gzip_for_install(${TARNEX_PACKAGING_DIR}/changelog changelog ${TARNEX_DOC_DIR})
 
+  # lintian finds no error, warning or note in the package that scripts/check-package.sh
+  # builds with Debian's hardening flags (dpkg-buildflags). A package of a build without
+  # them gets two informational tags per program, hardening-no-bindnow and
+  # hardening-no-fortify-functions, which say just that; they are left to the packager's
+  # flags rather than forced on every build (_FORTIFY_SOURCE does not go with the sanitizers).
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tarnex)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
