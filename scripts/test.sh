@@ -20,5 +20,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== the fuzz target for a minute under ASan and UBSan (needs clang)"
 scripts/fuzz.sh 60
 
+echo "== the Debian package"
+scripts/check-package.sh
+
 echo "== the Windows build and its tests under wine"
 scripts/test-windows.sh
