@@ -71,10 +71,10 @@ int UsageError(const std::string& what) {
 
 void PrintProblems(const tarnex::WriteBackResult& result) {
   for (const tarnex::ReportProblem& p : result.problems) {
-    std::string where = p.report;
-    if (p.problem.line > 0) where += ":" + std::to_string(p.problem.line);
-    if (p.problem.column > 0) where += ":" + std::to_string(p.problem.column);
-    std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), p.problem.error ? "error" : "warning",
+    std::fprintf(stderr, "%s", p.report.c_str());
+    if (p.problem.line > 0) std::fprintf(stderr, ":%d", p.problem.line);
+    if (p.problem.column > 0) std::fprintf(stderr, ":%d", p.problem.column);
+    std::fprintf(stderr, ": %s: %s\n", p.problem.error ? "error" : "warning",
                  p.problem.message.c_str());
   }
 }

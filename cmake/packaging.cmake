@@ -51,7 +51,7 @@ if(UNIX AND NOT APPLE)
   set(TARNEX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnex)
 
   # The manual pages of the programs in bin/, with the version and the date filled in.
-  set(man_pages tarnex-extract)
+  set(man_pages tarnex-extract tarnex-merge)
   if(TARGET tarnex)
     list(APPEND man_pages tarnex)
   endif()
@@ -101,8 +101,12 @@ under the number of the line it begins on, copied byte for byte, so that the
 translated text can go back into the sources exactly. The reports are
 Shift-JIS text with CR LF line ends.
 
+The edited reports are written back with tarnex-merge, which checks that only
+the texts changed and then replaces them in the sources, byte for byte.
+
 This package contains the desktop program tarnex (Qt 6, with a Japanese user
-interface) and the command-line tool tarnex-extract for batches and scripts.")
+interface) and the command-line tools tarnex-extract and tarnex-merge for
+batches and scripts.")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -111,6 +115,8 @@ interface) and the command-line tool tarnex-extract for batches and scripts.")
   if(TARGET tarnex)
     # The window's Japanese texts need a font that has them.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+    # Qt's own Japanese texts for the dialogs it draws itself.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
   endif()
   # The programs go into the package stripped (their symbols stay in the build folder), and,
   # as Debian strips them, without the compiler's .comment and .note sections: the install

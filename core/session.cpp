@@ -95,7 +95,9 @@ std::vector<std::string> ProblemLines(const WriteBackResult& result, bool errors
     }
     std::string line = ExtractFileName(p.report);
     if (p.problem.line > 0) {
-      line += " " + std::to_string(p.problem.line) + std::string(Display(texts::LineNumberMark));
+      line += ' ';
+      line += std::to_string(p.problem.line);
+      line += Display(texts::LineNumberMark);
     }
     lines.push_back(line + ": " + p.problem.message);
   }
