@@ -1,5 +1,6 @@
 #include "ui/TARNEXMainform.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -84,6 +85,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     previousButton = button;
   }
   OpenDialog1 = new TOpenDialog(this);
+  WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
+  addAction(WriteBackAction);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -114,6 +119,10 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() { close(); }
+
+void TForm1::WriteBackClick() {
+  tarnex::ui::RunGuarded([this] { state_->WriteBackTranslations(); });
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();

@@ -1,7 +1,7 @@
 #pragma once
 // The main window TForm1: Button1 loads source files, Button2 writes their XSTR reports out,
 // Button3 quits; Label1 and Label2 explain how the reports are named. Source files can also be
-// dropped on the window. The handlers only hand the work to the session, through RunGuarded,
+// dropped on the window, and the context menu writes translated reports back. The handlers only hand the work to the session, through RunGuarded,
 // which shows any error they raise in the error box.
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
@@ -35,6 +36,9 @@ class TForm1 : public QWidget {
   QLabel* Label1;
   QLabel* Label2;
   TOpenDialog* OpenDialog1;
+  // The window's context menu (a right click anywhere on it): write the translated reports
+  // back into the loaded sources.
+  QAction* WriteBackAction;
 
   // The working state of the run; null only outside FormCreate .. FormDestroy.
   tarnex::Session* State() const { return state_.get(); }
@@ -44,6 +48,7 @@ class TForm1 : public QWidget {
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  void WriteBackClick();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -2,6 +2,7 @@
 // the real dialogs, answered as a user would (buttons, Return, Esc, closing).
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QIcon>
@@ -338,6 +339,72 @@ class MainFormTest : public QObject {
     QTest::mouseClick(form.Button3, Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QVERIFY(form.State() != nullptr);  // closing does not destroy the window or its state
+  }
+
+  // The context menu writes translated reports back: two folder choosers with their own
+  // prompts, then the completion message, or the error box with the problems and nothing
+  // written.
+  void writeBackFromTheContextMenu() {
+    TForm1 form;
+    QCOMPARE(form.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(form.actions().contains(form.WriteBackAction));
+    QCOMPARE(form.WriteBackAction->text(),
+             QStringLiteral("翻訳したテキストファイルを元のファイルに書き戻す(&W)..."));
+    {
+      BoxSeen nothing;
+      ModalAnswerer answers({ClickBoxButton("OK", &nothing)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QVERIFY2(nothing.text.startsWith("読み込まれたファイルがありません。"), qPrintable(nothing.text));
+    }
+    {
+      ModalAnswerer answers({PickFiles({a_}), ChooseFolder(out_), ClickBoxButton("OK")});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    const QString report = out_ + "/a.fs2_XSTR.txt";
+    QByteArray edited = ReadFile(report);
+    edited.replace("XSTR(\"A\", 1)", "XSTR(\"Alpha\", 1)");
+    WriteFile(report, edited);
+    QVERIFY(QDir(dir_.path()).mkdir("merged"));
+    const QString merged = dir_.filePath("merged");
+
+    QStringList prompts;
+    const auto choose = [&prompts](const QString& folder) -> Step {
+      return [&prompts, folder](QWidget* window) {
+        if (auto* dialog = qobject_cast<tarnex::ui::OutputFolderDialog*>(window)) {
+          prompts << dialog->Prompt()->text();
+        }
+        ChooseFolder(folder)(window);
+      };
+    };
+    BoxSeen done;
+    {
+      ModalAnswerer answers({choose(out_), choose(merged), ClickBoxButton("OK", &done)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(prompts, (QStringList{
+                          "翻訳したテキストファイル（_XSTR.txt）のあるフォルダを選択して「OK」をクリックしてください。",
+                          "書き戻したファイルを保存するフォルダを選択して「OK」をクリックしてください。"}));
+    QCOMPARE(done.text, QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n"
+                                       "エラー 0 件、警告 0 件、テキスト 1 個のうち 1 個が変更されています"));
+    QCOMPARE(ReadFile(merged + "/a.fs2"), QByteArray("$Name: XSTR(\"Alpha\", 1)\r\n"));
+
+    edited.replace("$Name", "$NAME");
+    WriteFile(report, edited);
+    QFile::remove(merged + "/a.fs2");
+    BoxSeen error;
+    {
+      ModalAnswerer answers({ChooseFolder(out_), ChooseFolder(merged), ClickBoxButton("OK", &error)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+    }
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY2(error.text.contains("a.fs2_XSTR.txt 5行目: XSTR文のテキスト"), qPrintable(error.text));
+    QVERIFY(!QFile::exists(merged + "/a.fs2"));
   }
 
   // Dropping files loads them exactly as picking them would: same order, same remembered
