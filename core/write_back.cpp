@@ -226,6 +226,12 @@ bool CheckedReport::MatchLine(const TStringList& source, int sourceLine, int rep
   const std::string_view from = source.Strings(sourceLine);
   const std::string_view to = lines_.Strings(reportLine);
   const std::size_t lineStart = source.LineStart(sourceLine);
+  // A last line without a line break after it would vanish if it became empty.
+  if (to.empty() && !from.empty() && sourceLine + 1 == source.Count() &&
+      source.LineEnd(sourceLine) == source.Text().size()) {
+    Add(true, reportLine, npos, Message(texts::LastLineEmptied));
+    return false;
+  }
   std::size_t p = 0;             // in from
   std::size_t q = 0;             // in to
   std::size_t lastQuote = npos;  // in to: the '"' that ended the last text on this line

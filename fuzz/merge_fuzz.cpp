@@ -78,9 +78,10 @@ std::vector<std::string> SplitCrLf(std::string_view report) {
   return lines;
 }
 
-// Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL.
+// Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL. A last line
+// without a line break after it is never emptied (the write-back refuses that).
 void EditTexts(std::vector<std::string>& lines, const std::vector<std::string>& source,
-               const tarnex::test::RefBlocks& blocks, Random& random) {
+               const tarnex::test::RefBlocks& blocks, bool lastUnterminated, Random& random) {
   std::size_t at = 2;
   for (const auto& block : blocks.blocks) {
     at += 2;
@@ -102,6 +103,9 @@ void EditTexts(std::vector<std::string>& lines, const std::vector<std::string>& 
           if (c == '"' || c == '\r' || c == '\n' || c == '\0') c = '$';
           fresh += c;
         }
+        const bool wholeLastLine = lastUnterminated && begin == 0 && end == text.size() &&
+                                   static_cast<std::size_t>(line) + 1 == source.size();
+        if (fresh.empty() && wholeLastLine) fresh = "x";
         text.replace(begin, end - begin, fresh);
       }
     }
@@ -164,7 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> reportLines = SplitCrLf(exported.Text());
   const std::vector<std::string> sourceLines = tarnex::test::RefSplit(source);
   if (edit) {
-    EditTexts(reportLines, sourceLines, tarnex::test::RefFindBlocks(sourceLines, ref), random);
+    const bool lastUnterminated =
+        lines.Count() > 0 && lines.LineEnd(lines.Count() - 1) == lines.Text().size();
+    EditTexts(reportLines, sourceLines, tarnex::test::RefFindBlocks(sourceLines, ref),
+              lastUnterminated, random);
   }
   static constexpr const char* kEnds[] = {"\r\n", "\n", "\r", "\r\n"};
   const char* end = kEnds[(settings >> 2) & 3U];
@@ -227,6 +234,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarnex::ExtractXstrBlocks(mergedLines, "m.fs2", again, codePage);
     std::string want;
     for (const auto& line : reportLines) want += line + "\r\n";
+    if (std::getenv("MERGE_FUZZ_DEBUG") != nullptr && std::string(again.Text()) != want) {
+      std::fprintf(stderr, "merged:\n%s\n--- its report:\n%s\n--- edited:\n%s\n", merged->second.c_str(),
+                   std::string(again.Text()).c_str(), want.c_str());
+    }
     Check(std::string(again.Text()) == want, "the merged file's report is not the edited one");
   }
   return 0;

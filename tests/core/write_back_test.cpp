@@ -184,6 +184,30 @@ TEST(WriteBackTest, EveryDamageIsAnErrorAtItsReportLine) {
   }
 }
 
+// A text that runs to the end of a file without a final line break cannot empty the last line:
+// the line would be gone, and every later reading of the file would see one line less.
+TEST(WriteBackTest, TheLastLineOfAFileWithoutAFinalBreakCannotBeEmptied) {
+  for (const std::string& end : {""s, "\n"s, "\0tail"s}) {
+    SCOPED_TRACE(end.empty() ? "at the end" : end);
+    const std::string source = "XSTR(\"open\nlines" + end;
+    std::vector<std::string> lines = SplitReport(ReportOf(source, "m.fs2"));
+    ASSERT_EQ(lines[5], "lines");
+    lines[5].clear();
+    const Checked checked = CheckPair(source, JoinReport(lines));
+    const test::RefWriteBack model = test::RefWriteBackReport(source, JoinReport(lines), "m.fs2", {true});
+    if (end == "\n") {
+      EXPECT_EQ(checked.errors, 0);
+      EXPECT_EQ(checked.merged, "XSTR(\"open\n\n");
+      EXPECT_TRUE(model.ok);
+      continue;
+    }
+    ASSERT_EQ(checked.errors, 1);
+    EXPECT_EQ(Shown(checked.problems[0]), Utf8(texts::LastLineEmptied));
+    EXPECT_EQ(checked.problems[0].line, 6);
+    EXPECT_FALSE(model.ok);
+  }
+}
+
 TEST(WriteBackTest, ReportLineEndsMayBeLfOrCr) {
   const std::vector<std::string> lines = SplitReport(ReportOf(kSource, "m.fs2"));
   for (const char* end : {"\n", "\r"}) {

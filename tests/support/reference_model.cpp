@@ -196,6 +196,14 @@ RefWriteBack RefWriteBackReport(std::string_view source, std::string_view report
     }
     const std::string& from = want[i];
     const std::string& to = got[i];
+    const std::size_t sourceLine = static_cast<std::size_t>(sourceLineOf[i]);
+    const bool unterminated = sourceLine + 1 == lines.size() &&
+                              (p == source.size() || source[p] == '\0') &&
+                              starts[sourceLine] + lines[sourceLine].size() == p;
+    if (unterminated && to.empty() && !from.empty()) {
+      fail(i);
+      continue;
+    }
     std::size_t f = 0;
     std::size_t t = 0;
     bool ok = true;
