@@ -9,6 +9,7 @@ scripts/install-deps.sh core bench >/dev/null
 cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release -DTARNEX_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench-release -j "$(nproc)" >/dev/null
 tool="$(pwd)/build/bench-release/tarnex-extract"
+merge="$(pwd)/build/bench-release/tarnex-merge"
 work=${BENCH_DIR:-$(mktemp -d)}
 trap '[ -z "${BENCH_DIR:-}" ] && rm -rf "$work"' EXIT
 
@@ -70,6 +71,31 @@ awk -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
     p / 1024, c / 1048576, p * 1024 / c, (1.15 * c + 33554432) / 1048576 }'
 
 build/bench-release/reload_memory "$work/many300k"
+
+# The write-back of the 1001 x 300 KB sources from their unedited reports, against cat of the
+# sources and the reports together.
+empty_out
+"$tool" -y -o "$work/out" "$work/many300k"/* >/dev/null 2>&1
+empty_merged() { rm -rf "$work/merged" && mkdir "$work/merged"; }
+run_cat_both() { cat "$work/many300k"/* "$work/out"/* >/dev/null; }
+run_merge() { "$merge" -y -r "$work/out" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1; }
+run_cat_both; empty_merged; run_merge
+c=() m=()
+for _ in $(seq "$runs"); do
+  c+=("$(seconds run_cat_both)")
+  empty_merged
+  m+=("$(seconds run_merge)")
+done
+cat_us=$(printf '%s\n' "${c[@]}" | median)
+merge_us=$(printf '%s\n' "${m[@]}" | median)
+empty_merged
+/usr/bin/time -o "$work/peak" -f %M "$merge" -y -r "$work/out" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1
+peak_kb=$(tail -1 "$work/peak")
+both_bytes=$(cat "$work/many300k"/* "$work/out"/* | wc -c)
+awk -v c="$cat_us" -v m="$merge_us" -v p="$peak_kb" -v b="$both_bytes" 'BEGIN {
+  printf "write-back of 1001 x 300 KB: tarnex-merge %.3f s   cat of sources and reports %.3f s   merge/cat %.2f\n", m / 1e6, c / 1e6, m / c
+  printf "peak memory of the write-back: %.1f MiB for %.1f MiB of sources and reports (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
+    p / 1024, b / 1048576, p * 1024 / b, (1.15 * b + 33554432) / 1048576 }'
 
 echo "in-process throughput:"
 build/bench-release/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

@@ -13,11 +13,16 @@ namespace tarnex {
 void TStringList::Clear() {
   buffer_.clear();
   ends_.clear();
+  tail_ = 0;
   bufferIsSavedForm_ = true;
 }
 
 int TStringList::Add(std::string_view line) {
   // Line ends are held in 32 bits; a list that would outgrow them cannot be held.
+  if (tail_ != 0) {
+    buffer_.resize_within(buffer_.size() - tail_);
+    tail_ = 0;
+  }
   if (line.size() + 2 > UINT32_MAX - buffer_.size()) throw std::bad_alloc();
   buffer_.append(line);
   ends_.push_back(static_cast<std::uint32_t>(buffer_.size()));
@@ -26,13 +31,13 @@ int TStringList::Add(std::string_view line) {
 }
 
 std::size_t TStringList::LineStart(int i) const {
-  return i == 0 ? 0 : NextLineStart(buffer_.view(), ends_[static_cast<std::size_t>(i) - 1]);
+  return i == 0 ? 0 : NextLineStart(Text(), ends_[static_cast<std::size_t>(i) - 1]);
 }
 
 std::string_view TStringList::Strings(int i) const {
   if (i < 0 || i >= Count()) throw IndexError(i);
   const std::size_t start = LineStart(i);
-  return buffer_.view().substr(start, LineEnd(i) - start);
+  return Text().substr(start, LineEnd(i) - start);
 }
 
 int TStringList::LineAt(std::size_t offset, int first) const {
@@ -58,11 +63,12 @@ void TStringList::AssignText(ByteBuffer&& bytes, LineEnds& scratch,
                              const std::shared_ptr<PageArena>& arena) {
   ByteBuffer data(std::move(bytes));
   scratch.clear();
-  data.resize_within(SplitLines(data.view(), scratch));
+  const std::size_t counted = SplitLines(data.view(), scratch);
   // An exact copy: the scratch is sized for the longest file, the list for its own lines.
   LineEnds ends = arena ? LineEnds(arena, scratch.size()) : LineEnds();
   ends.reserve(scratch.size());
   ends.append(scratch.data(), scratch.size());
+  tail_ = data.size() - counted;
   buffer_.swap(data);
   ends_.swap(ends);
   bufferIsSavedForm_ = false;
@@ -89,6 +95,7 @@ void TStringList::SaveToFile(const std::string& path) const {
 void TStringList::swap(TStringList& other) noexcept {
   buffer_.swap(other.buffer_);
   ends_.swap(other.ends_);
+  std::swap(tail_, other.tail_);
   std::swap(bufferIsSavedForm_, other.bufferIsSavedForm_);
 }
 

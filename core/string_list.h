@@ -35,7 +35,10 @@ class TStringList {
   void SaveToFile(const std::string& path) const;
 
   // The bytes the lines are held in, each line followed by its break.
-  std::string_view Text() const { return buffer_.view(); }
+  std::string_view Text() const { return buffer_.view().substr(0, buffer_.size() - tail_); }
+  // The bytes of a loaded file that the lines leave out: from its first NUL on (kept, so that
+  // the file can be written back whole).
+  std::string_view IgnoredTail() const { return buffer_.view().substr(buffer_.size() - tail_); }
   std::size_t LineStart(int i) const;
   std::size_t LineEnd(int i) const { return ends_[static_cast<std::size_t>(i)]; }
   // The index of the line whose bytes or break hold offset, searching from line first on.
@@ -49,6 +52,7 @@ class TStringList {
 
   ByteBuffer buffer_;
   LineEnds ends_;
+  std::size_t tail_ = 0;  // bytes at the end of buffer_ that are no line's
   // True when buffer_ already is the file form (the list was built by Add alone).
   bool bufferIsSavedForm_ = true;
 };

@@ -48,7 +48,7 @@ std::vector<std::string_view> Tokens(const std::vector<std::string_view>& parts)
 
 CheckedReport::CheckedReport(const TStringList& source, const XstrBlocks& blocks,
                              std::string_view reportName, std::string_view shownName,
-                             ByteBuffer&& report) {
+                             TStringList&& report) {
   if (!ReadLines(std::move(report))) return;
   MatchBlocks(source, blocks, reportName, shownName);
 }
@@ -85,8 +85,8 @@ int CheckedReport::ReportColumn(int lineIndex, std::size_t offset) const {
 
 // Splits the report into lines; a UTF-8 report (recognised by its header lines) is converted
 // line by line. False when the report cannot be matched at all.
-bool CheckedReport::ReadLines(ByteBuffer&& report) {
-  lines_.AssignText(std::move(report));
+bool CheckedReport::ReadLines(TStringList&& report) {
+  lines_.swap(report);
   const auto isHeader = [this](bool utf8) {
     if (lines_.Count() < 2) return false;
     std::string_view head = lines_.Strings(0);
@@ -226,11 +226,18 @@ bool CheckedReport::MatchLine(const TStringList& source, int sourceLine, int rep
   const std::string_view from = source.Strings(sourceLine);
   const std::string_view to = lines_.Strings(reportLine);
   const std::size_t lineStart = source.LineStart(sourceLine);
-  // A last line without a line break after it would vanish if it became empty.
-  if (to.empty() && !from.empty() && sourceLine + 1 == source.Count() &&
-      source.LineEnd(sourceLine) == source.Text().size()) {
-    Add(true, reportLine, npos, Message(texts::LastLineEmptied));
-    return false;
+  // A line that becomes empty must not vanish: as the last line without a line break after
+  // it, or between a lone CR and an LF, which then make one CR LF.
+  if (to.empty() && !from.empty()) {
+    const std::string_view text = source.Text();
+    const std::size_t end = source.LineEnd(sourceLine);
+    const bool last = sourceLine + 1 == source.Count() && end == text.size();
+    const bool joined = lineStart > 0 && text[lineStart - 1] == '\r' && end < text.size() &&
+                        text[end] == '\n';
+    if (last || joined) {
+      Add(true, reportLine, npos, Message(texts::EmptiedLineVanishes));
+      return false;
+    }
   }
   std::size_t p = 0;             // in from
   std::size_t q = 0;             // in to
@@ -334,7 +341,8 @@ void CheckedReport::CheckTexts(const TStringList& source, std::size_t firstPiece
   }
 }
 
-void CheckedReport::Merge(const TStringList& source, std::string_view tail, std::string& out) const {
+void CheckedReport::Merge(const TStringList& source, std::string& out) const {
+  const std::string_view tail = source.IgnoredTail();
   const std::string_view text = source.Text();
   out.clear();
   out.reserve(text.size() + tail.size());

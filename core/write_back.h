@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pod_buffer.h"
 #include "core/string_list.h"
 #include "core/xstr_blocks.h"
 
@@ -31,10 +30,10 @@ struct WriteBackProblem {
 class CheckedReport {
  public:
   // source: the source's lines; reportName: the name its header must give (code page 932);
-  // shownName: the source's name as messages show it; report: the report's bytes, which may
+  // shownName: the source's name as messages show it; report: the report's lines, which may
   // be Shift-JIS (taken as they are) or UTF-8 (converted to code page 932).
   CheckedReport(const TStringList& source, const XstrBlocks& blocks, std::string_view reportName,
-                std::string_view shownName, ByteBuffer&& report);
+                std::string_view shownName, TStringList&& report);
 
   const std::vector<WriteBackProblem>& Problems() const { return problems_; }
   int Errors() const { return errors_; }
@@ -42,9 +41,9 @@ class CheckedReport {
   int Texts() const { return texts_; }
   int TextsChanged() const { return changed_; }
 
-  // The merged file: source's bytes with the report's texts, then tail (the source's bytes
-  // from its first NUL on). Only when there are no errors.
-  void Merge(const TStringList& source, std::string_view tail, std::string& out) const;
+  // The merged file: source's bytes with the report's texts, then the bytes from its first NUL
+  // on. Only when there are no errors.
+  void Merge(const TStringList& source, std::string& out) const;
 
  private:
   // A text of the source and what the report has in its place.
@@ -61,7 +60,7 @@ class CheckedReport {
     std::uint32_t statement;
   };
 
-  bool ReadLines(ByteBuffer&& report);
+  bool ReadLines(TStringList&& report);
   void MatchBlocks(const TStringList& source, const XstrBlocks& blocks, std::string_view reportName,
                    std::string_view shownName);
   bool MatchLine(const TStringList& source, int sourceLine, int reportLine,

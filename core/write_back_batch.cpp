@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/load.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/texts.h"
@@ -14,24 +15,14 @@ namespace {
 
 constexpr std::string_view kReportSuffix = "_XSTR.txt";
 
-// A source as the write-back holds it: its lines, the bytes from its first NUL on, and its
-// report checked against it.
+// A source as the write-back holds it: its lines (with the bytes from a NUL on) and its report
+// checked against it.
 struct Pair {
   std::string source;
   std::string report;
   TStringList lines;
-  std::string tail;
   std::unique_ptr<CheckedReport> checked;
 };
-
-void ReadSource(Pair& pair) {
-  ByteBuffer bytes;
-  ReadWholeFile(pair.source, bytes);
-  const std::string_view all(bytes.data(), bytes.size());
-  const std::size_t nul = all.find('\0');
-  if (nul != std::string_view::npos) pair.tail.assign(all.substr(nul));
-  pair.lines.AssignText(std::move(bytes));
-}
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
   return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
@@ -51,20 +42,28 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   Platform& platform = CurrentPlatform();
 
   // Read and check every pair before anything is written.
-  std::vector<Pair> pairs(request.sources.size());
+  const std::size_t count = request.sources.size();
+  std::vector<std::string> reportPaths;
+  for (const std::string& source : request.sources) {
+    reportPaths.push_back(ReportPathOf(request.reportFolder, source));
+  }
+  std::vector<TStringList> sourceLines(count);
+  std::vector<TStringList> reportLines(count);
+  ReadAndSplit(request.sources, sourceLines);
+  ReadAndSplit(reportPaths, reportLines);
+
+  std::vector<Pair> pairs(count);
   XstrBlocks blocks;
   WriteBackResult result;
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     Pair& pair = pairs[k];
     pair.source = request.sources[k];
-    pair.report = ReportPathOf(request.reportFolder, pair.source);
-    ReadSource(pair);
-    ByteBuffer report;
-    ReadWholeFile(pair.report, report);
+    pair.report = reportPaths[k];
+    pair.lines.swap(sourceLines[k]);
     FindXstrBlocks(pair.lines, platform.ActiveCodePage(), blocks);
     const std::string name = ExtractFileName(pair.source);
     pair.checked = std::make_unique<CheckedReport>(pair.lines, blocks, platform.FileNameForReport(name),
-                                                   name, std::move(report));
+                                                   name, std::move(reportLines[k]));
     for (const WriteBackProblem& problem : pair.checked->Problems()) {
       result.problems.push_back({pair.report, problem});
     }
@@ -99,10 +98,10 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   for (Pair& pair : pairs) {
     if (request.inPlace && request.backup) {
       merged.assign(pair.lines.Text());
-      merged += pair.tail;
+      merged += pair.lines.IgnoredTail();
       WriteFileReplacing(BackupPathOf(pair.source), merged);
     }
-    pair.checked->Merge(pair.lines, pair.tail, merged);
+    pair.checked->Merge(pair.lines, merged);
     WriteFileReplacing(TargetOf(request, pair.source), merged);
     // What is written is no longer needed.
     pair.checked.reset();

@@ -78,10 +78,9 @@ std::vector<std::string> SplitCrLf(std::string_view report) {
   return lines;
 }
 
-// Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL. A last line
-// without a line break after it is never emptied (the write-back refuses that).
+// Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL.
 void EditTexts(std::vector<std::string>& lines, const std::vector<std::string>& source,
-               const tarnex::test::RefBlocks& blocks, bool lastUnterminated, Random& random) {
+               const tarnex::test::RefBlocks& blocks, Random& random) {
   std::size_t at = 2;
   for (const auto& block : blocks.blocks) {
     at += 2;
@@ -103,9 +102,9 @@ void EditTexts(std::vector<std::string>& lines, const std::vector<std::string>& 
           if (c == '"' || c == '\r' || c == '\n' || c == '\0') c = '$';
           fresh += c;
         }
-        const bool wholeLastLine = lastUnterminated && begin == 0 && end == text.size() &&
-                                   static_cast<std::size_t>(line) + 1 == source.size();
-        if (fresh.empty() && wholeLastLine) fresh = "x";
+        // An empty line could vanish into the line breaks around it (the write-back refuses
+        // that), so a whole line of text is never emptied here.
+        if (fresh.empty() && begin == 0 && end == text.size()) fresh = "x";
         text.replace(begin, end - begin, fresh);
       }
     }
@@ -168,10 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> reportLines = SplitCrLf(exported.Text());
   const std::vector<std::string> sourceLines = tarnex::test::RefSplit(source);
   if (edit) {
-    const bool lastUnterminated =
-        lines.Count() > 0 && lines.LineEnd(lines.Count() - 1) == lines.Text().size();
-    EditTexts(reportLines, sourceLines, tarnex::test::RefFindBlocks(sourceLines, ref),
-              lastUnterminated, random);
+    EditTexts(reportLines, sourceLines, tarnex::test::RefFindBlocks(sourceLines, ref), random);
   }
   static constexpr const char* kEnds[] = {"\r\n", "\n", "\r", "\r\n"};
   const char* end = kEnds[(settings >> 2) & 3U];

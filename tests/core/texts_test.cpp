@@ -29,7 +29,7 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::LinesAfterFooter,
       texts::ChangedOutsideText,
       texts::QuoteInText,
-      texts::LastLineEmptied,
+      texts::EmptiedLineVanishes,
       texts::InvalidUtf8,
       texts::NotInCp932,
       texts::TokenMissing,

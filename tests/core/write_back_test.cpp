@@ -40,16 +40,15 @@ ByteBuffer Buffer(std::string_view bytes) {
 }
 
 Checked CheckPair(std::string_view source, std::string_view report) {
-  ByteBuffer bytes = Buffer(source);
-  const std::size_t nul = source.find('\0');
-  const std::string_view tail = nul == std::string_view::npos ? "" : source.substr(nul);
   TStringList lines;
-  lines.AssignText(std::move(bytes));
+  lines.AssignText(Buffer(source));
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
-  const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", Buffer(report));
+  TStringList reportLines;
+  reportLines.AssignText(Buffer(report));
+  const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines));
   Checked result{checked.Problems(), checked.Errors(), checked.Texts(), checked.TextsChanged(), {}};
-  if (result.errors == 0) checked.Merge(lines, tail, result.merged);
+  if (result.errors == 0) checked.Merge(lines, result.merged);
   return result;
 }
 
@@ -184,25 +183,26 @@ TEST(WriteBackTest, EveryDamageIsAnErrorAtItsReportLine) {
   }
 }
 
-// A text that runs to the end of a file without a final line break cannot empty the last line:
-// the line would be gone, and every later reading of the file would see one line less.
-TEST(WriteBackTest, TheLastLineOfAFileWithoutAFinalBreakCannotBeEmptied) {
-  for (const std::string& end : {""s, "\n"s, "\0tail"s}) {
+// A line of text cannot be emptied where the empty line would vanish: as the last line without
+// a line break after it, or between a lone CR and an LF, which would then read as one CR LF.
+TEST(WriteBackTest, AnEmptiedLineMustNotVanish) {
+  for (const std::string& end : {""s, "\n"s, "\0tail"s, "\r"s}) {
     SCOPED_TRACE(end.empty() ? "at the end" : end);
-    const std::string source = "XSTR(\"open\nlines" + end;
+    const bool lf = end == "\n";
+    const std::string source = (lf ? "XSTR(\"open\rlines" : "XSTR(\"open\nlines") + end;
     std::vector<std::string> lines = SplitReport(ReportOf(source, "m.fs2"));
     ASSERT_EQ(lines[5], "lines");
     lines[5].clear();
     const Checked checked = CheckPair(source, JoinReport(lines));
     const test::RefWriteBack model = test::RefWriteBackReport(source, JoinReport(lines), "m.fs2", {true});
-    if (end == "\n") {
+    if (end == "\r") {
       EXPECT_EQ(checked.errors, 0);
-      EXPECT_EQ(checked.merged, "XSTR(\"open\n\n");
+      EXPECT_EQ(checked.merged, "XSTR(\"open\n\r");
       EXPECT_TRUE(model.ok);
       continue;
     }
     ASSERT_EQ(checked.errors, 1);
-    EXPECT_EQ(Shown(checked.problems[0]), Utf8(texts::LastLineEmptied));
+    EXPECT_EQ(Shown(checked.problems[0]), Utf8(texts::EmptiedLineVanishes));
     EXPECT_EQ(checked.problems[0].line, 6);
     EXPECT_FALSE(model.ok);
   }

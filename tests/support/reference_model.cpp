@@ -197,10 +197,11 @@ RefWriteBack RefWriteBackReport(std::string_view source, std::string_view report
     const std::string& from = want[i];
     const std::string& to = got[i];
     const std::size_t sourceLine = static_cast<std::size_t>(sourceLineOf[i]);
-    const bool unterminated = sourceLine + 1 == lines.size() &&
-                              (p == source.size() || source[p] == '\0') &&
-                              starts[sourceLine] + lines[sourceLine].size() == p;
-    if (unterminated && to.empty() && !from.empty()) {
+    const std::size_t lineEnd = starts[sourceLine] + lines[sourceLine].size();
+    const bool unterminated = sourceLine + 1 == lines.size() && lineEnd == p;
+    const bool betweenCrAndLf = starts[sourceLine] > 0 && source[starts[sourceLine] - 1] == '\r' &&
+                                lineEnd < p && source[lineEnd] == '\n';
+    if ((unterminated || betweenCrAndLf) && to.empty() && !from.empty()) {
       fail(i);
       continue;
     }
