@@ -251,10 +251,12 @@ bool CheckedReport::MatchLine(const TStringList& source, int sourceLine, int rep
     }
     // A '"' typed inside the text ended it early when the line matches from a later '"' on.
     if (lastQuote != npos) {
-      const std::size_t later = to.find('"', lastQuote + 1);
-      if (later != npos && to.substr(later, want.size()) == want) {
-        Add(true, reportLine, lastQuote, Message(texts::QuoteInText));
-        return false;
+      for (std::size_t later = to.find('"', lastQuote + 1); later != npos;
+           later = to.find('"', later + 1)) {
+        if (to.substr(later, want.size()) == want) {
+          Add(true, reportLine, lastQuote, Message(texts::QuoteInText));
+          return false;
+        }
       }
     }
     std::size_t differ = 0;

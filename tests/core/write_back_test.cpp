@@ -134,6 +134,8 @@ TEST(WriteBackTest, EveryDamageIsAnErrorAtItsReportLine) {
        Utf8(texts::ChangedOutsideText), 9, 13},
       {"a quote added to a text", [](Lines& l) { l[4] = "$Name: XSTR(\"First \"mission\", 1)"; },
        Utf8(texts::QuoteInText), 5, 20},
+      {"a quoted word in a text", [](Lines& l) { l[4] = "$Name: XSTR(\"The \"first\" mission\", 1)"; },
+       Utf8(texts::QuoteInText), 5, 18},
       {"a quote added to a text that goes on",
        [](Lines& l) { l[7] = "$Message: XSTR(\"Alpha \"x\" reports"; }, Utf8(texts::QuoteInText), 8, 23},
       {"the closing quote removed", [](Lines& l) { l[4] = "$Name: XSTR(\"First mission, 1)"; },
