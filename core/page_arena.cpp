@@ -7,6 +7,8 @@
 namespace tarnex {
 namespace {
 
+// Blocks grow by a factor of four up to kBlockSize: a small load costs no more than a small
+// allocation, a large one gets blocks that huge pages back.
 constexpr std::size_t kBlockSize = 64 * 1024 * 1024;
 constexpr std::size_t kAlign = 64;
 
@@ -21,7 +23,8 @@ char* PageArena::Allocate(std::size_t size) {
   const std::size_t rounded = (size + kAlign - 1) / kAlign * kAlign;
   if (blocks_.empty() || blocks_.back().size - used_ < rounded) {
     // A file larger than a block gets a block of its own.
-    const std::size_t blockSize = rounded > kBlockSize ? rounded : kBlockSize;
+    nextBlock_ = blocks_.empty() ? firstBlock_ : std::min(nextBlock_ * 4, kBlockSize);
+    const std::size_t blockSize = std::max(rounded, nextBlock_);
     blocks_.push_back({AllocateBytes(blockSize), blockSize});
     used_ = 0;
     prefaulted_ = 0;

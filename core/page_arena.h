@@ -13,7 +13,9 @@ namespace tarnex {
 
 class PageArena {
  public:
+  // Blocks grow from firstBlock (32 KiB unless given) by a factor of four up to 64 MiB.
   PageArena() = default;
+  explicit PageArena(std::size_t firstBlock) : firstBlock_(firstBlock) {}
   ~PageArena();
   PageArena(const PageArena&) = delete;
   PageArena& operator=(const PageArena&) = delete;
@@ -33,6 +35,8 @@ class PageArena {
   };
   std::mutex mutex_;
   std::vector<Block> blocks_;
+  std::size_t firstBlock_ = 32 * 1024;
+  std::size_t nextBlock_ = 0;   // the size of the last block that was not a file's own
   std::size_t used_ = 0;        // bytes taken from the last block
   std::size_t prefaulted_ = 0;  // bytes of the last block asked to be backed
 };

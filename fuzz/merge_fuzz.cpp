@@ -203,8 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "core: line %d: %s; model: line %d\n", first->line,
                    first->message.c_str(), model.firstErrorLine);
     }
+    // The model finds the first line that breaks the pattern; the core can tell a block that
+    // is too short by its separator even where the model could still take it for text.
     if (model.firstErrorLine > 2) {
-      Check(first->line == model.firstErrorLine, "first error line",
+      Check(first->line <= model.firstErrorLine, "first error line",
             static_cast<std::size_t>(model.firstErrorLine));
     }
     Check(damage, "refused a report whose texts only were edited");

@@ -13,7 +13,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 // Backing memory ahead of the reading must stop at the window past what was handed out: a load
 // may back at most that much memory it never uses.
 TEST(PageArenaTest, BacksAheadOnlyWithinTheWindow) {
-  PageArena arena;
+  PageArena arena(64 * kMiB);
   EXPECT_FALSE(arena.PrefaultAhead(kMiB, 4 * kMiB)) << "nothing handed out, no block yet";
 
   char* first = arena.Allocate(1000);
@@ -31,6 +31,23 @@ TEST(PageArenaTest, BacksAheadOnlyWithinTheWindow) {
   // Backing changes nothing that was written.
   EXPECT_EQ(first[0], 'a');
   EXPECT_EQ(first[999], 'a');
+}
+
+// Small loads take small blocks; the blocks grow by four, and a file larger than the next block
+// gets one of its own.
+TEST(PageArenaTest, BlocksGrowFromSmallOnes) {
+  PageArena arena;
+  char* a = arena.Allocate(1000);
+  char* b = arena.Allocate(1000);
+  EXPECT_EQ(b, a + 1024) << "both in the first block";
+  char* c = arena.Allocate(40 * 1024);  // does not fit the first block's 32 KiB
+  std::memset(c, 'c', 40 * 1024);
+  char* d = arena.Allocate(1000);
+  EXPECT_EQ(d, c + 40 * 1024) << "the second block holds 128 KiB";
+  char* big = arena.Allocate(3 * kMiB);  // more than the next block (512 KiB): its own
+  std::memset(big, 'b', 3 * kMiB);
+  EXPECT_EQ(c[0], 'c');
+  EXPECT_EQ(big[3 * kMiB - 1], 'b');
 }
 
 }  // namespace
