@@ -55,6 +55,11 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   if (window_ == nullptr) return;
   ui_.SetOwner(window_);
   CreateControls();
+  const HMENU system = GetSystemMenu(window_, FALSE);
+  if (system != nullptr) {
+    AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(system, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+  }
 }
 
 MainWindow::~MainWindow() {
@@ -126,6 +131,10 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == WriteBackCommand) {  // from a menu
+        WriteBackClick();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
           case layout::Button1:
@@ -142,6 +151,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == WriteBackCommand) {
+        WriteBackClick();
+        return 0;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      ShowContextMenu(lParam);
+      return 0;
     case WM_DROPFILES:
       FilesDropped(reinterpret_cast<HDROP>(wParam));
       return 0;
@@ -184,6 +202,26 @@ void MainWindow::Button2Click() {
 }
 
 void MainWindow::Button3Click() { PostMessageA(window_, WM_CLOSE, 0, 0); }
+
+void MainWindow::WriteBackClick() {
+  RunHandler([this] { session_.WriteBackTranslations(); });
+}
+
+// The context menu at the mouse, or (from the keyboard, at = -1) at the window's top left.
+void MainWindow::ShowContextMenu(LPARAM at) {
+  POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  if (at == -1) {
+    point = {0, 0};
+    ClientToScreen(window_, &point);
+  }
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  AppendMenuA(menu, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == WriteBackCommand) WriteBackClick();
+}
 
 void MainWindow::FilesDropped(HDROP drop) {
   std::vector<std::string> files;

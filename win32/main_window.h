@@ -1,7 +1,7 @@
 #pragma once
 // The main window (TForm1): three buttons and two notes over the working state of the run.
 // The buttons load sources, write the reports and quit; files dropped onto it are loaded as if
-// chosen.
+// chosen; the context menu and the system menu write translated reports back.
 
 #include <windows.h>
 
@@ -21,6 +21,10 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
+  // The command of the write-back in the context menu and the system menu (a system menu's
+  // own commands leave the low four bits free).
+  static constexpr UINT WriteBackCommand = 0x0110;
+
   HWND Handle() const { return window_; }
   void Show(int showCommand);
 
@@ -33,6 +37,8 @@ class MainWindow {
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  void WriteBackClick();
+  void ShowContextMenu(LPARAM at);
   void FilesDropped(HDROP drop);
 
   // The one catch point of every handler: an error ends the handler and shows its message.

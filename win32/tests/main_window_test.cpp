@@ -88,5 +88,25 @@ TEST_F(MainWindowTest, ADroppedFileIsLoadedAndItsErrorShown) {
   EXPECT_EQ(error.text, ErrorBoxText(message, NativePlatform().ActiveCodePage()));
 }
 
+// The write-back is in the system menu too; with nothing loaded it says so.
+TEST_F(MainWindowTest, TheWriteBackIsInTheSystemMenuAndNeedsLoadedSources) {
+  MainWindow form(GetModuleHandleA(nullptr));
+  ASSERT_NE(form.Handle(), nullptr);
+  char item[256] = {};
+  ASSERT_GT(GetMenuStringA(GetSystemMenu(form.Handle(), FALSE), MainWindow::WriteBackCommand,
+                           item, sizeof item, MF_BYCOMMAND),
+            0);
+  EXPECT_EQ(std::string(item), texts::WriteBackMenu.cp932);
+
+  const std::string title =
+      ApplicationTitle("win32_tests.exe", PathStyle::Windows, NativePlatform().ActiveCodePage());
+  test::SeenBox box;
+  std::thread answerer = test::Answer(title, box, test::PressOk);
+  SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::WriteBackCommand, 0);
+  answerer.join();
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, texts::NothingLoaded.cp932);
+}
+
 }  // namespace
 }  // namespace tarnex::win32
