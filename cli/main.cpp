@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -17,6 +18,7 @@
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/session.h"
+#include "core/utf8.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ constexpr int kStopped = 1;
 constexpr int kFailed = 2;
 constexpr int kUsage = 64;
 
-constexpr const char* kUsageLine = "usage: tarnex-extract [-o DIR] [-y | -n] FILE...\n";
+constexpr const char* kUsageLine =
+    "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n";
 
 void PrintHelp() {
   std::printf(
@@ -38,6 +41,9 @@ void PrintHelp() {
       "  -y         overwrite existing reports without asking\n"
       "  -n         stop at the first existing report\n"
       "             (with neither, ask when standard input is a terminal, else stop)\n"
+      "  --encoding utf-8\n"
+      "             the sources are UTF-8: write the reports' own texts in UTF-8 too\n"
+      "             and search plain bytes (default: cp932, Shift-JIS reports)\n"
       "  --help     show this help\n"
       "  --version  show the version\n"
       "\n"
@@ -52,6 +58,21 @@ bool StdinIsTerminal() {
 #else
   return ::isatty(STDIN_FILENO) == 1;
 #endif
+}
+
+// Sources in UTF-8 get reports of two encodings without --encoding utf-8: say so.
+void WarnOfUtf8Sources(const tarnex::Session& session) {
+  for (int k = 0; k < session.LoadedCount; ++k) {
+    const std::string_view text = session.SourceLines[static_cast<std::size_t>(k)].Text();
+    const bool nonAscii = std::any_of(text.begin(), text.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (nonAscii && tarnex::IsValidUtf8(text)) {
+      std::fprintf(stderr,
+                   "tarnex-extract: warning: \"%s\" is UTF-8; --encoding utf-8 writes its report in "
+                   "UTF-8 as a whole\n",
+                   session.LoadedFiles[static_cast<std::size_t>(k)].c_str());
+    }
+  }
 }
 
 int UsageError(const std::string& what) {
@@ -85,8 +106,10 @@ int main(int argc, char** argv) {
 
   cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, StdinIsTerminal());
   tarnex::Session session(ui);
+  session.Encoding = options.encoding;
   try {
     session.LoadSourceFiles(options.files);
+    if (!options.encodingGiven) WarnOfUtf8Sources(session);
     return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted
                                                                            : kStopped;
   } catch (const tarnex::Exception& e) {

@@ -28,8 +28,8 @@ constexpr int kRefused = 3;
 constexpr int kUsage = 64;
 
 constexpr const char* kUsageLines =
-    "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] SOURCE...\n"
-    "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] SOURCE...\n";
+    "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
+    "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n";
 
 void PrintHelp() {
   std::printf(
@@ -44,6 +44,8 @@ void PrintHelp() {
       "  --in-place   replace each source, keeping the old one as NAME~\n"
       "  --no-backup  with --in-place: keep no NAME~\n"
       "  --check      check only, write nothing\n"
+      "  --encoding E utf-8 when the sources are UTF-8 and the reports were written with\n"
+      "               tarnex-extract --encoding utf-8 (default: cp932)\n"
       "  -y           replace existing files without asking\n"
       "  -n           stop when a file exists already\n"
       "               (with neither, ask when standard input is a terminal, else stop)\n"
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
   request.inPlace = options.inPlace;
   request.backup = options.backup;
   request.checkOnly = options.checkOnly;
+  request.encoding = options.encoding;
   if (!options.outputFolder.empty()) {
     request.outputFolder = platform.FullPath(options.outputFolder);
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {

@@ -31,6 +31,20 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
   return parsed;
 }
 
+bool ParseEncoding(const std::string& value, ReportEncoding& encoding) {
+  std::string name;
+  for (const char c : value) name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (name == "utf-8" || name == "utf8") {
+    encoding = ReportEncoding::Utf8;
+    return true;
+  }
+  if (name == "cp932" || name == "shift_jis") {
+    encoding = ReportEncoding::Cp932;
+    return true;
+  }
+  return false;
+}
+
 bool TakeAnswerOption(const std::string& name, Answer& answer) {
   const Answer given = name == "-y" ? Answer::Yes : Answer::No;
   if (answer != Answer::Ask && answer != given) return false;
@@ -40,7 +54,7 @@ bool TakeAnswerOption(const std::string& name, Answer& answer) {
 
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args) {
   static constexpr OptionSpec kKnown[] = {
-      {"-o", true}, {"-y"}, {"-n"}, {"--help"}, {"-h"}, {"--version"}};
+      {"-o", true}, {"-y"}, {"-n"}, {"--encoding", true}, {"--help"}, {"-h"}, {"--version"}};
   auto parsed = ParseArguments(args, kKnown);
   if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
   auto& [options, operands] = std::get<ParsedArguments>(parsed);
@@ -57,6 +71,9 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
     }
     if (name == "-o") {
       result.outputFolder = value;
+    } else if (name == "--encoding") {
+      if (!ParseEncoding(value, result.encoding)) return UsageError{"unknown encoding " + value};
+      result.encodingGiven = true;
     } else if (!TakeAnswerOption(name, result.answer)) {
       return UsageError{"-y and -n exclude each other"};
     }
@@ -69,7 +86,8 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
 std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args) {
   static constexpr OptionSpec kKnown[] = {
       {"-r", true},     {"-o", true},    {"-y"},     {"-n"},        {"--check"},
-      {"--in-place"},   {"--no-backup"}, {"--help"}, {"-h"},        {"--version"}};
+      {"--in-place"},   {"--no-backup"}, {"--encoding", true}, {"--help"}, {"-h"},
+      {"--version"}};
   auto parsed = ParseArguments(args, kKnown);
   if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
   auto& [options, operands] = std::get<ParsedArguments>(parsed);
@@ -97,6 +115,8 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
       result.inPlace = true;
     } else if (name == "--no-backup") {
       noBackup = true;
+    } else if (name == "--encoding") {
+      if (!ParseEncoding(value, result.encoding)) return UsageError{"unknown encoding " + value};
     } else if (!TakeAnswerOption(name, result.answer)) {
       return UsageError{"-y and -n exclude each other"};
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "core/report_encoding.h"
 
 namespace tarnex::cli {
 
@@ -35,15 +36,21 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
 // What -y and -n ask for, the two excluding each other. Returns false when both were given.
 bool TakeAnswerOption(const std::string& name, Answer& answer);
 
+// The value of --encoding: "utf-8" or "cp932" (any case; "utf8" and "shift_jis" too). False for
+// any other.
+bool ParseEncoding(const std::string& value, ReportEncoding& encoding);
+
 struct ExtractOptions {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
   std::string outputFolder;  // as given; empty for the current folder
   Answer answer = Answer::Ask;
+  ReportEncoding encoding = ReportEncoding::Cp932;
+  bool encodingGiven = false;
   std::vector<std::string> files;
 };
 
-// tarnex-extract [-o DIR] [-y | -n] FILE...
+// tarnex-extract [-o DIR] [-y | -n] [--encoding NAME] FILE...
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args);
 
 struct MergeOptions {
@@ -55,9 +62,11 @@ struct MergeOptions {
   bool backup = true;
   bool checkOnly = false;
   Answer answer = Answer::Ask;
+  ReportEncoding encoding = ReportEncoding::Cp932;
   std::vector<std::string> sources;
 };
 
+// Each form also takes --encoding NAME.
 // tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] SOURCE...
 // tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] SOURCE...
 // tarnex-merge [-r REPORT_DIR] --check SOURCE...

@@ -56,6 +56,8 @@ class Platform {
   virtual const CodePage& ActiveCodePage() const = 0;
   // A file name as it is written into a report's header: in code page 932.
   virtual std::string FileNameForReport(std::string_view name) = 0;
+  // A file name in UTF-8, for the header of a UTF-8 report.
+  virtual std::string FileNameInUtf8(std::string_view name) = 0;
   // Converts UTF-8 text into code page 932. False when the text holds invalid UTF-8 or a
   // character that code page 932 has no form for: bad is then the offset of its first byte.
   virtual bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) = 0;

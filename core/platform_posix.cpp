@@ -189,6 +189,29 @@ class PosixPlatform final : public Platform {
     return out;
   }
 
+  // A name that is valid UTF-8 stays as it is; any other is taken for Shift-JIS, with "?" for
+  // what does not convert.
+  std::string FileNameInUtf8(std::string_view name) override {
+    if (IsValidUtf8(name)) return std::string(name);
+    if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) fromCp932_ = iconv_open("UTF-8", "CP932");
+    if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) return std::string(name);
+    std::string out(name.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(name.data());  // iconv's interface; it does not write there
+    std::size_t inLeft = name.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    iconv(fromCp932_, nullptr, nullptr, nullptr, nullptr);
+    while (inLeft > 0) {
+      if (iconv(fromCp932_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+      *outPtr++ = '?';  // a byte that is no Shift-JIS character
+      --outLeft;
+      ++in;
+      --inLeft;
+    }
+    out.resize(static_cast<std::size_t>(outPtr - out.data()));
+    return out;
+  }
+
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
     if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) textToCp932_ = iconv_open("CP932", "UTF-8");
     if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) {
@@ -230,6 +253,7 @@ class PosixPlatform final : public Platform {
   unsigned long tempCounter_ = 0;
   iconv_t toCp932_ = reinterpret_cast<iconv_t>(-1);
   iconv_t textToCp932_ = reinterpret_cast<iconv_t>(-1);
+  iconv_t fromCp932_ = reinterpret_cast<iconv_t>(-1);
 };
 
 }  // namespace

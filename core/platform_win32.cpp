@@ -159,6 +159,21 @@ class Win32Platform final : public Platform {
   // Names are ANSI bytes already, as the system spells them.
   std::string FileNameForReport(std::string_view name) override { return std::string(name); }
 
+  // The ANSI name through UTF-16 into UTF-8.
+  std::string FileNameInUtf8(std::string_view name) override {
+    if (name.empty()) return {};
+    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                          nullptr, 0);
+    if (units <= 0) return std::string(name);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return std::string(name);
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
+    return out;
+  }
+
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
     out.clear();
     // Character by character, so that the first one that fails is known.

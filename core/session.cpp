@@ -87,6 +87,7 @@ WriteBackOutcome Session::WriteBackTranslations() {
     return WriteBackOutcome::Cancelled;
   }
   request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
+  request.encoding = Encoding;
   // The sources are never replaced from the window: a folder that holds one is refused.
   Platform& platform = CurrentPlatform();
   const std::string output = platform.FullPath(request.outputFolder);
@@ -115,9 +116,9 @@ ReportResult Session::ExtractXstrBlocks(int k) {
   if (k < 0 || k >= LoadedCount) throw IndexError(k);
   Platform& platform = CurrentPlatform();
   const auto index = static_cast<std::size_t>(k);
-  const std::string name = platform.FileNameForReport(ExtractFileName(LoadedFiles[index]));
+  const std::string name = ReportName(ExtractFileName(LoadedFiles[index]), Encoding);
   return tarnex::ExtractXstrBlocks(SourceLines[index], name, ReportLines,
-                                   platform.ActiveCodePage());
+                                   SearchCodePage(Encoding, platform.ActiveCodePage()), Encoding);
 }
 
 ExportOutcome Session::ExportXstrReports() {

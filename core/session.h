@@ -54,6 +54,9 @@ class Session {
   std::string LastOpenDir;                 // folder of the last completed load
   std::string LastSaveDir;                 // folder of the last completed export
   bool OverwriteAll = false;               // the user agreed to overwrite, in this batch
+  // The reports' encoding, for the export and the write-back: Shift-JIS unless the sources
+  // are UTF-8 and the user says so.
+  ReportEncoding Encoding = ReportEncoding::Cp932;
   const std::string OutputSuffix = "_XSTR.txt";
 
  private:

@@ -9,7 +9,9 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
   return 4;
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
+
+std::size_t FirstInvalidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
@@ -17,9 +19,9 @@ bool IsValidUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    if (b0 < 0xC2 || b0 > 0xF4) return false;
+    if (b0 < 0xC2 || b0 > 0xF4) return i;
     const std::size_t length = Utf8SequenceLength(b0);
-    if (text.size() - i < length) return false;
+    if (text.size() - i < length) return i;
     // The allowed range of the second byte narrows for E0, ED, F0 and F4.
     const auto b1 = static_cast<unsigned char>(text[i + 1]);
     unsigned char low = 0x80, high = 0xBF;
@@ -27,14 +29,14 @@ bool IsValidUtf8(std::string_view text) {
     if (b0 == 0xED) high = 0x9F;
     if (b0 == 0xF0) low = 0x90;
     if (b0 == 0xF4) high = 0x8F;
-    if (b1 < low || b1 > high) return false;
+    if (b1 < low || b1 > high) return i;
     for (std::size_t k = 2; k < length; ++k) {
       const auto b = static_cast<unsigned char>(text[i + k]);
-      if (b < 0x80 || b > 0xBF) return false;
+      if (b < 0x80 || b > 0xBF) return i;
     }
     i += length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 }  // namespace tarnex

@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 validation, for deciding whether a file name is UTF-8 or already ANSI bytes.
+// UTF-8 validation: whether a file name is UTF-8 or already ANSI bytes, and where a UTF-8
+// report goes wrong.
 
 #include <cstddef>
 #include <string_view>
@@ -8,6 +9,8 @@ namespace tarnex {
 
 // True when text is well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+// The offset of the first byte that begins no well-formed character; npos when there is none.
+std::size_t FirstInvalidUtf8(std::string_view text);
 
 // Length of the sequence that a valid lead byte begins (1 to 4).
 std::size_t Utf8SequenceLength(unsigned char lead);

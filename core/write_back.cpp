@@ -13,13 +13,13 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr auto npos = std::string_view::npos;
 
-// The number line of a block, in code page 932 or as the platform shows it.
-std::string NumberLine(int lineNumber, std::string_view mark = texts::LineNumberMark.cp932) {
+// The number line of a block, with the mark in the report's encoding or as the platform shows it.
+std::string NumberLine(int lineNumber, std::string_view mark) {
   return "-----" + std::to_string(lineNumber) + std::string(mark) + "--------------------";
 }
 
-bool LooksLikeNumberLine(std::string_view line) {
-  return line.starts_with("-----") && line.find(texts::LineNumberMark.cp932) != npos;
+bool LooksLikeNumberLine(std::string_view line, ReportEncoding encoding) {
+  return line.starts_with("-----") && line.find(InReport(texts::LineNumberMark, encoding)) != npos;
 }
 
 std::string Message(const SystemText& text, std::initializer_list<std::string_view> args = {}) {
@@ -48,8 +48,8 @@ std::vector<std::string_view> Tokens(const std::vector<std::string_view>& parts)
 
 CheckedReport::CheckedReport(const TStringList& source, const XstrBlocks& blocks,
                              std::string_view reportName, std::string_view shownName,
-                             TStringList&& report) {
-  if (!ReadLines(std::move(report))) return;
+                             TStringList&& report, ReportEncoding encoding) {
+  if (!ReadLines(std::move(report), encoding)) return;
   MatchBlocks(source, blocks, reportName, shownName);
 }
 
@@ -64,8 +64,9 @@ void CheckedReport::Add(bool error, int lineIndex, std::size_t offset, std::stri
 }
 
 int CheckedReport::ReportColumn(int lineIndex, std::size_t offset) const {
-  const std::size_t bom = lineIndex == 0 && bom_ ? kBom.size() : 0;
-  if (!utf8_ || lineIndex >= original_.Count()) return static_cast<int>(bom + offset) + 1;
+  // Only lines converted from UTF-8 lost their byte-order mark.
+  const std::size_t bom = lineIndex == 0 && bom_ && converted_ ? kBom.size() : 0;
+  if (!converted_ || lineIndex >= original_.Count()) return static_cast<int>(bom + offset) + 1;
   // Walk the UTF-8 line character by character until its converted form reaches offset.
   const std::string_view line = original_.Strings(lineIndex).substr(bom);
   Platform& platform = CurrentPlatform();
@@ -83,25 +84,38 @@ int CheckedReport::ReportColumn(int lineIndex, std::size_t offset) const {
   return static_cast<int>(bom + i) + 1;
 }
 
-// Splits the report into lines; a UTF-8 report (recognised by its header lines) is converted
-// line by line. False when the report cannot be matched at all.
-bool CheckedReport::ReadLines(TStringList&& report) {
+// Takes the report's lines and makes sure they can be matched: the header lines say which
+// encoding the report is in. False when the report cannot be matched at all.
+bool CheckedReport::ReadLines(TStringList&& report, ReportEncoding encoding) {
   lines_.swap(report);
-  const auto isHeader = [this](bool utf8) {
+  bom_ = lines_.Count() > 0 && lines_.Strings(0).starts_with(kBom);
+  const auto isHeader = [this](ReportEncoding form) {
     if (lines_.Count() < 2) return false;
     std::string_view head = lines_.Strings(0);
-    if (utf8 && head.starts_with(kBom)) head.remove_prefix(kBom.size());
-    const std::string_view prefix = utf8 ? texts::ReportHeadPrefix.utf8 : texts::ReportHeadPrefix.cp932;
-    const std::string_view notice = utf8 ? texts::ReportNotice.utf8 : texts::ReportNotice.cp932;
-    return head.starts_with(prefix) && lines_.Strings(1) == notice;
+    if (bom_) head.remove_prefix(kBom.size());
+    return head.starts_with(InReport(texts::ReportHeadPrefix, form)) &&
+           lines_.Strings(1) == InReport(texts::ReportNotice, form);
   };
-  if (isHeader(false)) return true;
-  if (!isHeader(true)) {
+  if (encoding == ReportEncoding::Utf8) {
+    if (isHeader(ReportEncoding::Utf8)) {
+      encoding_ = ReportEncoding::Utf8;
+      return CheckUtf8Lines();
+    }
+    Add(true, 0, npos, Message(isHeader(ReportEncoding::Cp932) ? texts::ShiftJisReport
+                                                             : texts::NotAReport));
+    return false;
+  }
+  if (!bom_ && isHeader(ReportEncoding::Cp932)) return true;
+  if (!isHeader(ReportEncoding::Utf8)) {
     Add(true, 0, npos, Message(texts::NotAReport));
     return false;
   }
-  utf8_ = true;
-  bom_ = lines_.Strings(0).starts_with(kBom);
+  return ConvertLines();
+}
+
+// A UTF-8 report of Shift-JIS sources: every line converted to code page 932.
+bool CheckedReport::ConvertLines() {
+  converted_ = true;
   original_.swap(lines_);
   Platform& platform = CurrentPlatform();
   std::string converted;
@@ -128,13 +142,27 @@ bool CheckedReport::ReadLines(TStringList&& report) {
   return converts;
 }
 
+// A UTF-8 report of UTF-8 sources: taken as it is, but every line must be valid UTF-8.
+bool CheckedReport::CheckUtf8Lines() {
+  bool valid = true;
+  for (int i = 0; i < lines_.Count(); ++i) {
+    const std::size_t bad = FirstInvalidUtf8(lines_.Strings(i));
+    if (bad == npos) continue;
+    Add(true, i, bad, Message(texts::InvalidUtf8));
+    valid = false;
+  }
+  return valid;
+}
+
 void CheckedReport::MatchBlocks(const TStringList& source, const XstrBlocks& blocks,
                                 std::string_view reportName, std::string_view shownName) {
   const int count = lines_.Count();
-  std::string head(texts::ReportHeadPrefix.cp932);
+  std::string head(InReport(texts::ReportHeadPrefix, encoding_));
   head += reportName;
-  head += texts::ReportHeadSuffix.cp932;
-  if (lines_.Strings(0) != head) Add(true, 0, npos, Message(texts::HeaderName, {shownName}));
+  head += InReport(texts::ReportHeadSuffix, encoding_);
+  std::string_view first = lines_.Strings(0);
+  if (bom_ && !converted_) first.remove_prefix(kBom.size());
+  if (first != head) Add(true, 0, npos, Message(texts::HeaderName, {shownName}));
 
   std::vector<Region> regions;
   int r = 2;  // the report line being matched, an index
@@ -157,7 +185,8 @@ void CheckedReport::MatchBlocks(const TStringList& source, const XstrBlocks& blo
       return;
     }
     if (lines_.Strings(r) != SeparatorLine) return misplaced(r);
-    const std::string number = NumberLine(block.firstLine + 1);
+    const std::string number =
+        NumberLine(block.firstLine + 1, InReport(texts::LineNumberMark, encoding_));
     if (r + 1 >= count) {
       Add(true, r, npos, Message(texts::ReportEndsEarly, {std::to_string(block.firstLine + 1)}));
       return;
@@ -205,8 +234,8 @@ void CheckedReport::MatchBlocks(const TStringList& source, const XstrBlocks& blo
     return;
   }
   if (lines_.Strings(r) != SeparatorLine) return misplaced(r);
-  if (r + 1 >= count || lines_.Strings(r + 1) != texts::ReportEnd.cp932) {
-    const bool another = r + 1 < count && LooksLikeNumberLine(lines_.Strings(r + 1));
+  if (r + 1 >= count || lines_.Strings(r + 1) != InReport(texts::ReportEnd, encoding_)) {
+    const bool another = r + 1 < count && LooksLikeNumberLine(lines_.Strings(r + 1), encoding_);
     Add(true, std::min(r + 1, count - 1), npos,
         Message(another ? texts::ExtraBlock : texts::FooterMissing));
     return;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/report_encoding.h"
 #include "core/string_list.h"
 #include "core/xstr_blocks.h"
 
@@ -30,10 +31,12 @@ struct WriteBackProblem {
 class CheckedReport {
  public:
   // source: the source's lines; reportName: the name its header must give (code page 932);
-  // shownName: the source's name as messages show it; report: the report's lines, which may
-  // be Shift-JIS (taken as they are) or UTF-8 (converted to code page 932).
+  // shownName: the source's name as messages show it; report: the report's lines. A report of
+  // code page 932 may be Shift-JIS (taken as it is) or UTF-8 (converted to code page 932); a
+  // UTF-8 report must be valid UTF-8, and its texts are taken as they are.
   CheckedReport(const TStringList& source, const XstrBlocks& blocks, std::string_view reportName,
-                std::string_view shownName, TStringList&& report);
+                std::string_view shownName, TStringList&& report,
+                ReportEncoding encoding = ReportEncoding::Cp932);
 
   const std::vector<WriteBackProblem>& Problems() const { return problems_; }
   int Errors() const { return errors_; }
@@ -60,7 +63,9 @@ class CheckedReport {
     std::uint32_t statement;
   };
 
-  bool ReadLines(TStringList&& report);
+  bool ReadLines(TStringList&& report, ReportEncoding encoding);
+  bool ConvertLines();
+  bool CheckUtf8Lines();
   void MatchBlocks(const TStringList& source, const XstrBlocks& blocks, std::string_view reportName,
                    std::string_view shownName);
   bool MatchLine(const TStringList& source, int sourceLine, int reportLine,
@@ -70,9 +75,10 @@ class CheckedReport {
   int ReportColumn(int lineIndex, std::size_t offset) const;
 
   TStringList lines_;      // the report's lines, in code page 932
-  TStringList original_;   // the report's lines as they were, when it was UTF-8
-  bool utf8_ = false;
-  bool bom_ = false;
+  TStringList original_;   // the report's lines as they were, when they were converted
+  ReportEncoding encoding_ = ReportEncoding::Cp932;  // the form of the fixed texts in lines_
+  bool converted_ = false;  // lines_ are converted from UTF-8
+  bool bom_ = false;        // the report began with a UTF-8 byte-order mark
   std::vector<Piece> pieces_;
   std::vector<WriteBackProblem> problems_;
   int errors_ = 0;

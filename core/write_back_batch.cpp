@@ -60,10 +60,11 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     pair.source = request.sources[k];
     pair.report = reportPaths[k];
     pair.lines.swap(sourceLines[k]);
-    FindXstrBlocks(pair.lines, platform.ActiveCodePage(), blocks);
+    FindXstrBlocks(pair.lines, SearchCodePage(request.encoding, platform.ActiveCodePage()), blocks);
     const std::string name = ExtractFileName(pair.source);
-    pair.checked = std::make_unique<CheckedReport>(pair.lines, blocks, platform.FileNameForReport(name),
-                                                   name, std::move(reportLines[k]));
+    pair.checked = std::make_unique<CheckedReport>(pair.lines, blocks,
+                                                   ReportName(name, request.encoding), name,
+                                                   std::move(reportLines[k]), request.encoding);
     for (const WriteBackProblem& problem : pair.checked->Problems()) {
       result.problems.push_back({pair.report, problem});
     }

@@ -19,6 +19,7 @@ struct WriteBackRequest {
   bool inPlace = false;              // replace each source instead
   bool backup = true;                // in place: keep the old source as NAME~ first
   bool checkOnly = false;            // check, write nothing
+  ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
 };
 
 struct ReportProblem {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/code_page.h"
+#include "core/report_encoding.h"
 #include "core/string_list.h"
 #include "core/xstr_blocks.h"
 
@@ -17,12 +18,15 @@ struct ReportResult {
 };
 
 // Empties report and fills it with the report of source. sourceName, the source's file name,
-// is written into the header as it is given (in code page 932).
+// is written into the header as it is given (in the report's encoding). The fixed texts are in
+// that encoding; the search runs under codePage.
 ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
-                               TStringList& report, const CodePage& codePage);
+                               TStringList& report, const CodePage& codePage,
+                               ReportEncoding encoding = ReportEncoding::Cp932);
 
 // The same for blocks already found in source.
 void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
-                     std::string_view sourceName, TStringList& report);
+                     std::string_view sourceName, TStringList& report,
+                     ReportEncoding encoding = ReportEncoding::Cp932);
 
 }  // namespace tarnex

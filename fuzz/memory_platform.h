@@ -38,6 +38,7 @@ class MemoryPlatform final : public Platform {
   PathStyle Paths() const override { return PathStyle::Posix; }
   const CodePage& ActiveCodePage() const override { return codePage_; }
   std::string FileNameForReport(std::string_view name) override { return std::string(name); }
+  std::string FileNameInUtf8(std::string_view name) override { return std::string(name); }
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
     return NativePlatform().Utf8ToCp932(text, out, bad);
   }

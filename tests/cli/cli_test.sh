@@ -59,6 +59,19 @@ check "a missing source is an error" test "$status" -eq 2
 check "the open error names the full path" has stderr "ファイル \"$work/missing.fs2\" は開けません。"
 check "a failed load writes nothing" test ! -e "$out/missing.fs2_XSTR.txt"
 
+# A UTF-8 source: a warning by default; with --encoding utf-8 a report that is UTF-8 as a whole.
+mkdir "$work/utf8"
+iconv -f CP932 -t UTF-8 "$samples/Mission1.fs2" >"$work/utf8/Mission1.fs2"
+run -y -o "$work/utf8" "$work/utf8/Mission1.fs2"
+check "a UTF-8 source is named in a warning" has stderr "\"$work/utf8/Mission1.fs2\" is UTF-8; --encoding utf-8"
+check "the default report's own texts stay Shift-JIS" \
+  cmp -s <(head -n 2 "$expected/Mission1.fs2_XSTR.txt") <(head -n 2 "$work/utf8/Mission1.fs2_XSTR.txt")
+run -y --encoding utf-8 -o "$work/utf8" "$work/utf8/Mission1.fs2"
+check "--encoding utf-8 completes" test "$status" -eq 0
+check "--encoding utf-8 does not warn" test "$(grep -c "is UTF-8" "$work/stderr")" -eq 0
+check "the UTF-8 report is the Shift-JIS one in UTF-8" \
+  cmp -s <(iconv -f CP932 -t UTF-8 "$expected/Mission1.fs2_XSTR.txt") "$work/utf8/Mission1.fs2_XSTR.txt"
+
 run -o "$work/nowhere" "$samples/ships.tbl"
 check "an output folder that is not there" test "$status" -eq 2
 

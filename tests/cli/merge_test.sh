@@ -84,6 +84,20 @@ run -r "$rep" --in-place --no-backup "$src/Mission1.fs2"
 check "--no-backup completes" test "$status" -eq 0
 check "--no-backup keeps no NAME~" test ! -e "$src/Mission1.fs2~"
 
+# UTF-8 sources with UTF-8 reports: the round trip keeps UTF-8; a Shift-JIS report is refused.
+u="$work/u"
+mkdir -p "$u/src" "$u/rep" "$u/out"
+iconv -f CP932 -t UTF-8 "$samples/Mission1.fs2" >"$u/src/Mission1.fs2"
+"$extract" --encoding utf-8 -o "$u/rep" "$u/src/Mission1.fs2" >/dev/null 2>&1
+sed -i 's/最初の任務/はじめての任務/' "$u/rep/Mission1.fs2_XSTR.txt"
+run --encoding utf-8 -r "$u/rep" -o "$u/out" "$u/src/Mission1.fs2"
+check "a UTF-8 round trip completes" test "$status" -eq 0
+check "the UTF-8 text lands as UTF-8" grep -qF 'XSTR("はじめての任務", 1)' "$u/out/Mission1.fs2"
+"$extract" -y -o "$u/rep" "$u/src/Mission1.fs2" >/dev/null 2>&1
+run --encoding utf-8 -r "$u/rep" -o "$u/out" -y "$u/src/Mission1.fs2"
+check "a Shift-JIS report is refused in UTF-8 mode" test "$status" -eq 3
+check "the refusal names the mode" has stderr "Mission1.fs2_XSTR.txt:1: error: このファイルは Shift-JIS です"
+
 for args in "" "a.fs2" "-o $out" "-o $out --in-place a" "--bogus"; do
   # shellcheck disable=SC2086
   run $args

@@ -70,6 +70,34 @@ TEST(OptionsTest, ExtractUsageErrors) {
   }
 }
 
+TEST(OptionsTest, TheEncodingOfBothTools) {
+  const struct {
+    const char* value;
+    bool valid;
+    ReportEncoding encoding;
+  } cases[] = {
+      {"utf-8", true, ReportEncoding::Utf8},    {"UTF-8", true, ReportEncoding::Utf8},
+      {"utf8", true, ReportEncoding::Utf8},     {"cp932", true, ReportEncoding::Cp932},
+      {"Shift_JIS", true, ReportEncoding::Cp932}, {"latin1", false, ReportEncoding::Cp932},
+      {"", false, ReportEncoding::Cp932},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto extract = ParseExtractOptions({"--encoding", c.value, "a.fs2"});
+    const auto merge = ParseMergeOptions({"--encoding", c.value, "--check", "a.fs2"});
+    ASSERT_EQ(std::holds_alternative<ExtractOptions>(extract), c.valid);
+    ASSERT_EQ(std::holds_alternative<MergeOptions>(merge), c.valid);
+    if (!c.valid) {
+      EXPECT_EQ(std::get<UsageError>(extract).message, std::string("unknown encoding ") + c.value);
+      continue;
+    }
+    EXPECT_EQ(std::get<ExtractOptions>(extract).encoding, c.encoding);
+    EXPECT_TRUE(std::get<ExtractOptions>(extract).encodingGiven);
+    EXPECT_EQ(std::get<MergeOptions>(merge).encoding, c.encoding);
+  }
+  EXPECT_FALSE(std::get<ExtractOptions>(ParseExtractOptions({"a"})).encodingGiven);
+}
+
 TEST(OptionsTest, MergeCommandLines) {
   const struct {
     Args args;

@@ -30,6 +30,7 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::ChangedOutsideText,
       texts::QuoteInText,
       texts::EmptiedLineVanishes,
+      texts::ShiftJisReport,
       texts::InvalidUtf8,
       texts::NotInCp932,
       texts::TokenMissing,

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "core/texts.h"
+#include "core/utf8.h"
 #include "core/write_back.h"
 #include "core/xstr_blocks.h"
+#include "core/xstr_report.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
@@ -39,14 +42,15 @@ ByteBuffer Buffer(std::string_view bytes) {
   return buffer;
 }
 
-Checked CheckPair(std::string_view source, std::string_view report) {
+Checked CheckPair(std::string_view source, std::string_view report,
+                  ReportEncoding encoding = ReportEncoding::Cp932) {
   TStringList lines;
   lines.AssignText(Buffer(source));
   XstrBlocks blocks;
-  FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+  FindXstrBlocks(lines, SearchCodePage(encoding, CodePage::Cp932()), blocks);
   TStringList reportLines;
   reportLines.AssignText(Buffer(report));
-  const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines));
+  const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines), encoding);
   Checked result{checked.Problems(), checked.Errors(), checked.Texts(), checked.TextsChanged(), {}};
   if (result.errors == 0) checked.Merge(lines, result.merged);
   return result;
@@ -284,6 +288,47 @@ TEST(WriteBackTest, AUtf8ReportIsConvertedAndItsFaultsFoundAtTheirColumns) {
   EXPECT_EQ(bad.problems[0].column, 3 + static_cast<int>(renamed[0].size()));
 }
 
+// In UTF-8 mode the report is taken as it is: it must be UTF-8, and its texts land unconverted.
+TEST(WriteBackTest, InUtf8ModeTheTextsStayUtf8) {
+  const std::string source = "#Info\r\n$Name: XSTR(\"最初の任務\", 1)\r\n";
+  TStringList lines;
+  lines.AssignText(Buffer(source));
+  XstrBlocks blocks;
+  FindXstrBlocks(lines, CodePage::SingleByte(65001), blocks);
+  TStringList exported;
+  WriteXstrReport(lines, blocks, "m.fs2", exported, ReportEncoding::Utf8);
+  const auto check = [&](const std::string& report) {
+    TStringList reportLines;
+    reportLines.AssignText(Buffer(report));
+    Checked result;
+    const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines),
+                                ReportEncoding::Utf8);
+    result.problems = checked.Problems();
+    result.errors = checked.Errors();
+    if (result.errors == 0) checked.Merge(lines, result.merged);
+    return result;
+  };
+  const std::string report(exported.Text());
+  EXPECT_EQ(check(report).merged, source);
+  EXPECT_EQ(check("\xEF\xBB\xBF" + report).merged, source) << "a byte-order mark an editor added";
+
+  std::vector<std::string> edited = SplitReport(report);
+  edited[4] = "$Name: XSTR(\"はじめての任務\", 1)";
+  EXPECT_EQ(check(JoinReport(edited)).merged, "#Info\r\n$Name: XSTR(\"はじめての任務\", 1)\r\n");
+
+  edited[4] = "$Name: XSTR(\"はじめて\x82\xCC任務\", 1)";  // a Shift-JIS "の" typed in
+  Checked bad = check(JoinReport(edited));
+  ASSERT_EQ(bad.errors, 1);
+  EXPECT_EQ(Shown(bad.problems[0]), Utf8(texts::InvalidUtf8));
+  EXPECT_EQ(bad.problems[0].line, 5);
+  EXPECT_EQ(bad.problems[0].column, 26);
+
+  bad = check(ReportOf(source, "m.fs2"));  // written without UTF-8
+  ASSERT_EQ(bad.errors, 1);
+  EXPECT_EQ(Shown(bad.problems[0]), Utf8(texts::ShiftJisReport));
+  EXPECT_EQ(bad.problems[0].line, 1);
+}
+
 // Every real source written back from its own unedited report gives itself.
 TEST(WriteBackTest, EveryRealSourceWrittenBackUnchangedIsItself) {
   const char* root = std::getenv("TARNEX_REALDATA");
@@ -291,6 +336,7 @@ TEST(WriteBackTest, EveryRealSourceWrittenBackUnchangedIsItself) {
     GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
   }
   int files = 0;
+  int converted = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().filename() == "MANIFEST.tsv") continue;
     SCOPED_TRACE(entry.path().string());
@@ -300,7 +346,22 @@ TEST(WriteBackTest, EveryRealSourceWrittenBackUnchangedIsItself) {
     EXPECT_TRUE(checked.problems.empty());
     EXPECT_TRUE(checked.merged == source);
     ++files;
+
+    // The same source in UTF-8 (where it is Shift-JIS text with Japanese in it): a report
+    // that is UTF-8 as a whole, and the round trip.
+    const auto utf8 = test::Cp932ToUtf8(source.substr(0, source.find('\0')));
+    if (!utf8 || *utf8 == source.substr(0, source.find('\0'))) continue;
+    TStringList lines;
+    lines.AssignText(Buffer(*utf8));
+    TStringList report;
+    ExtractXstrBlocks(lines, "m.fs2", report, CodePage::SingleByte(65001), ReportEncoding::Utf8);
+    EXPECT_TRUE(IsValidUtf8(report.Text()));
+    const Checked back = CheckPair(*utf8, report.Text(), ReportEncoding::Utf8);
+    EXPECT_EQ(back.errors, 0);
+    EXPECT_TRUE(back.merged == *utf8);
+    ++converted;
   }
+  std::printf("%d real sources written back, %d of them also in UTF-8\n", files, converted);
   EXPECT_GT(files, 0);
 }
 

@@ -152,5 +152,24 @@ TEST(XstrReportTest, TheReportFileEndsWithTheFooterAndTwoBreaks) {
   EXPECT_EQ(report.Text().substr(report.Text().size() - end.size()), end);
 }
 
+// UTF-8 reports: the fixed texts in UTF-8, and a plain byte search, so an "X" after a UTF-8
+// character whose bytes are all Shift-JIS lead bytes ("あ" is E3 81 82) still counts.
+TEST(XstrReportTest, AUtf8ReportIsUtf8AsAWhole) {
+  TStringList source;
+  source.Add("$Name: XSTR(\"最初の任務\", 1)");
+  source.Add("あXSTR(\"x\", 2)");
+  TStringList report;
+  ExtractXstrBlocks(source, "任務.fs2", report, CodePage::SingleByte(65001), ReportEncoding::Utf8);
+  EXPECT_EQ(Lines(report),
+            (std::vector<std::string>{"以下のXSTR文は「任務.fs2」から抽出されたものです。",
+                                      "XSTR文中の改行は意味を持ちますので変更しないでください。",
+                                      std::string(SeparatorLine), "-----1行目--------------------",
+                                      "$Name: XSTR(\"最初の任務\", 1)", std::string(SeparatorLine),
+                                      "-----2行目--------------------", "あXSTR(\"x\", 2)",
+                                      std::string(SeparatorLine), "ファイルの終わり", ""}));
+  ExtractXstrBlocks(source, "m.fs2", report, CodePage::Cp932());
+  EXPECT_EQ(report.Count(), 8) << "under code page 932 the second X is a second byte";
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -59,6 +59,7 @@ class FaultPlatform final : public Platform {
   std::string FileNameForReport(std::string_view name) override {
     return native_.FileNameForReport(name);
   }
+  std::string FileNameInUtf8(std::string_view name) override { return native_.FileNameInUtf8(name); }
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
     return native_.Utf8ToCp932(text, out, bad);
   }
