@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 #include <utility>
 
@@ -23,6 +24,9 @@ TForm1* Form1 = nullptr;
 namespace {
 
 using tarnex::ui::Shown;
+
+// Where the UTF-8 check item is remembered (QSettings of the application's name).
+const QString kUtf8Setting = QStringLiteral("utf8");
 
 QRect Place(const tarnex::layout::Control& control) {
   return {control.left, control.top, control.width, control.height};
@@ -86,7 +90,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   }
   OpenDialog1 = new TOpenDialog(this);
   WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
+  Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
+  Utf8Action->setCheckable(true);
   addAction(WriteBackAction);
+  addAction(Utf8Action);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
 
@@ -103,6 +110,14 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::FormCreate() {
   userInterface_ = std::make_unique<tarnex::ui::WindowUserInterface>(this, *OpenDialog1);
   state_ = std::make_unique<tarnex::Session>(*userInterface_);
+  Utf8Action->setChecked(QSettings().value(kUtf8Setting, false).toBool());
+  state_->Encoding = Utf8Action->isChecked() ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
+  connect(Utf8Action, &QAction::toggled, this, &TForm1::Utf8Toggled);
+}
+
+void TForm1::Utf8Toggled(bool on) {
+  state_->Encoding = on ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
+  QSettings().setValue(kUtf8Setting, on);
 }
 
 void TForm1::FormDestroy() {

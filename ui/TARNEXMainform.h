@@ -39,6 +39,9 @@ class TForm1 : public QWidget {
   // The window's context menu (a right click anywhere on it): write the translated reports
   // back into the loaded sources.
   QAction* WriteBackAction;
+  // A check item in it: the sources are UTF-8, for the export and the write-back. Remembered
+  // between runs.
+  QAction* Utf8Action;
 
   // The working state of the run; null only outside FormCreate .. FormDestroy.
   tarnex::Session* State() const { return state_.get(); }
@@ -49,6 +52,7 @@ class TForm1 : public QWidget {
   void Button2Click();
   void Button3Click();
   void WriteBackClick();
+  void Utf8Toggled(bool on);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("TARNEX"));
+  QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
   tarnex::ui::InstallQtTranslation();
   QApplication::setApplicationVersion(QStringLiteral(TARNEX_VERSION));
   QApplication::setWindowIcon(tarnex::ui::ProgramIcon());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "win32/settings.h"
 #include "core/main_form_layout.h"
 
 namespace tarnex::win32 {
@@ -55,10 +56,12 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   if (window_ == nullptr) return;
   ui_.SetOwner(window_);
   CreateControls();
+  session_.Encoding = ReadUtf8Setting() ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
   const HMENU system = GetSystemMenu(window_, FALSE);
   if (system != nullptr) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+    AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
   }
 }
 
@@ -135,6 +138,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         WriteBackClick();
         return 0;
       }
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == Utf8Command) {
+        Utf8Toggle();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
           case layout::Button1:
@@ -154,6 +161,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == WriteBackCommand) {
         WriteBackClick();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == Utf8Command) {
+        Utf8Toggle();
         return 0;
       }
       break;
@@ -217,10 +228,23 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   AppendMenuA(menu, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+  AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == WriteBackCommand) WriteBackClick();
+  if (chosen == Utf8Command) Utf8Toggle();
+}
+
+UINT MainWindow::Utf8Check() const {
+  return session_.Encoding == ReportEncoding::Utf8 ? MF_CHECKED : MF_UNCHECKED;
+}
+
+void MainWindow::Utf8Toggle() {
+  const bool on = session_.Encoding != ReportEncoding::Utf8;
+  session_.Encoding = on ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
+  WriteUtf8Setting(on);
+  CheckMenuItem(GetSystemMenu(window_, FALSE), Utf8Command, MF_BYCOMMAND | Utf8Check());
 }
 
 void MainWindow::FilesDropped(HDROP drop) {

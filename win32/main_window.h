@@ -24,6 +24,8 @@ class MainWindow {
   // The command of the write-back in the context menu and the system menu (a system menu's
   // own commands leave the low four bits free).
   static constexpr UINT WriteBackCommand = 0x0110;
+  // The check item "the sources are UTF-8", in both menus; remembered between runs.
+  static constexpr UINT Utf8Command = 0x0120;
 
   HWND Handle() const { return window_; }
   void Show(int showCommand);
@@ -38,6 +40,8 @@ class MainWindow {
   void Button2Click();
   void Button3Click();
   void WriteBackClick();
+  void Utf8Toggle();
+  UINT Utf8Check() const;  // MF_CHECKED when the sources are taken for UTF-8
   void ShowContextMenu(LPARAM at);
   void FilesDropped(HDROP drop);
 

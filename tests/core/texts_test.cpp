@@ -31,6 +31,7 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::QuoteInText,
       texts::EmptiedLineVanishes,
       texts::ShiftJisReport,
+      texts::Utf8Menu,
       texts::InvalidUtf8,
       texts::NotInCp932,
       texts::TokenMissing,

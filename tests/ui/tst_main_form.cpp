@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QSet>
+#include <QSettings>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -405,6 +406,27 @@ class MainFormTest : public QObject {
     QCOMPARE(error.icon, QMessageBox::Critical);
     QVERIFY2(error.text.contains("a.fs2_XSTR.txt 5行目: XSTR文のテキスト"), qPrintable(error.text));
     QVERIFY(!QFile::exists(merged + "/a.fs2"));
+  }
+
+  // The UTF-8 check item switches the session's encoding and is remembered between runs.
+  void utf8CheckItemIsRemembered() {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    {
+      TForm1 form;
+      QVERIFY(form.actions().contains(form.Utf8Action));
+      QCOMPARE(form.Utf8Action->text(), QStringLiteral("UTF-8のファイルとして扱う"));
+      QVERIFY(form.Utf8Action->isCheckable());
+      QVERIFY(!form.Utf8Action->isChecked());
+      QCOMPARE(form.State()->Encoding, tarnex::ReportEncoding::Cp932);
+      form.Utf8Action->trigger();
+      QCOMPARE(form.State()->Encoding, tarnex::ReportEncoding::Utf8);
+    }
+    TForm1 again;
+    QVERIFY(again.Utf8Action->isChecked());
+    QCOMPARE(again.State()->Encoding, tarnex::ReportEncoding::Utf8);
+    again.Utf8Action->trigger();
+    QCOMPARE(TForm1().State()->Encoding, tarnex::ReportEncoding::Cp932);
   }
 
   // Dropping files loads them exactly as picking them would: same order, same remembered

@@ -17,6 +17,7 @@
 #include "core/texts.h"
 #include "core/main_form_layout.h"
 #include "win32/main_window.h"
+#include "win32/settings.h"
 #include "win32/tests/box_watcher.h"
 #include "win32/ui_rules.h"
 #include "core/texts.h"
@@ -86,6 +87,27 @@ TEST_F(MainWindowTest, ADroppedFileIsLoadedAndItsErrorShown) {
   const std::string message =
       Fill(Display(tarnex::texts::OpenError), {missing, std::string(reason, length)});
   EXPECT_EQ(error.text, ErrorBoxText(message, NativePlatform().ActiveCodePage()));
+}
+
+// The UTF-8 check item in the system menu switches and is remembered for the next window.
+TEST_F(MainWindowTest, TheUtf8ItemIsRememberedInTheRegistry) {
+  WriteUtf8Setting(false);
+  const auto checked = [](HWND window) {
+    return (GetMenuState(GetSystemMenu(window, FALSE), MainWindow::Utf8Command, MF_BYCOMMAND) &
+            MF_CHECKED) != 0;
+  };
+  {
+    MainWindow form(GetModuleHandleA(nullptr));
+    ASSERT_NE(form.Handle(), nullptr);
+    EXPECT_FALSE(checked(form.Handle()));
+    SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::Utf8Command, 0);
+    EXPECT_TRUE(checked(form.Handle()));
+    EXPECT_TRUE(ReadUtf8Setting());
+  }
+  MainWindow again(GetModuleHandleA(nullptr));
+  EXPECT_TRUE(checked(again.Handle()));
+  SendMessageA(again.Handle(), WM_SYSCOMMAND, MainWindow::Utf8Command, 0);
+  EXPECT_FALSE(ReadUtf8Setting());
 }
 
 // The write-back is in the system menu too; with nothing loaded it says so.
