@@ -8,6 +8,8 @@
 //   bits 0-1  0 unchanged, 1 texts edited, 2 report damaged, 3 both
 //   bits 2-3  the report's line ends: CR LF as written, LF, CR, CR LF again
 //   bit 4     code page 932 (clear) or the single-byte code page 1252 (set)
+//   bit 5     UTF-8 reports (--encoding utf-8): a plain byte search, and a report that must be
+//             valid UTF-8; the model then checks the same report with its texts in Shift-JIS
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "core/string_list.h"
+#include "core/texts.h"
+#include "core/utf8.h"
 #include "core/write_back_batch.h"
 #include "core/xstr_report.h"
 #include "fuzz/memory_platform.h"
@@ -66,6 +70,54 @@ class Random {
  private:
   std::uint32_t state_;
 };
+
+// A UTF-8 report with its fixed texts in Shift-JIS: the header lines, the number lines and the
+// end line, each where it must stand in its own form; every other byte as it is.
+std::string InShiftJis(std::string_view report) {
+  namespace texts = tarnex::texts;
+  std::string out;
+  std::size_t p = 0;
+  int index = 0;
+  while (p < report.size() && report[p] != '\0') {
+    std::size_t end = p;
+    while (end < report.size() && report[end] != '\r' && report[end] != '\n' && report[end] != '\0') {
+      ++end;
+    }
+    std::string line(report.substr(p, end - p));
+    const auto swap = [&line](std::size_t at, const tarnex::SystemText& text) {
+      line.replace(at, text.utf8.size(), text.cp932);
+    };
+    if (index == 0 && line.starts_with(texts::ReportHeadPrefix.utf8)) {
+      swap(0, texts::ReportHeadPrefix);
+      if (line.ends_with(texts::ReportHeadSuffix.utf8)) {
+        swap(line.size() - texts::ReportHeadSuffix.utf8.size(), texts::ReportHeadSuffix);
+      }
+    } else if (index == 1 && line == texts::ReportNotice.utf8) {
+      line = texts::ReportNotice.cp932;
+    } else if (line == texts::ReportEnd.utf8) {
+      line = texts::ReportEnd.cp932;
+    } else if (line.starts_with("-----") && line.ends_with("--------------------")) {
+      std::size_t digits = 5;
+      while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+      if (digits > 5 && line.compare(digits, texts::LineNumberMark.utf8.size(), texts::LineNumberMark.utf8) == 0 &&
+          line.size() == digits + texts::LineNumberMark.utf8.size() + 20) {
+        swap(digits, texts::LineNumberMark);
+      }
+    }
+    out += line;
+    p = end;
+    if (p < report.size() && report[p] == '\r') out += report[p++];
+    if (p < report.size() && report[p] == '\n') out += report[p++];
+    ++index;
+  }
+  out += report.substr(p);
+  return out;
+}
+
+// The lines of a report, at any line end.
+std::vector<std::string> SplitAny(std::string_view report) {
+  return tarnex::test::RefSplit(report);
+}
 
 std::vector<std::string> SplitCrLf(std::string_view report) {
   std::vector<std::string> lines;
@@ -150,9 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string source(reinterpret_cast<const char*>(data) + 5, size - 5);
   const bool edit = (settings & 1U) != 0;
   const bool damage = (settings & 2U) != 0;
-  const bool cp932 = (settings & 16U) == 0;
+  const bool utf8 = (settings & 32U) != 0;
+  const bool cp932 = (settings & 16U) == 0 && !utf8;
   const CodePage codePage = cp932 ? CodePage::Cp932() : CodePage::SingleByte(1252);
   const tarnex::test::RefCodePage ref{cp932};
+  const auto encoding = utf8 ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
   h.platform.SetCodePage(codePage);
   h.platform.folder = "/merged";
 
@@ -163,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.append(source);
   lines.AssignText(std::move(bytes));
   tarnex::TStringList exported;
-  tarnex::ExtractXstrBlocks(lines, "m.fs2", exported, codePage);
+  tarnex::ExtractXstrBlocks(lines, "m.fs2", exported, codePage, encoding);
   std::vector<std::string> reportLines = SplitCrLf(exported.Text());
   const std::vector<std::string> sourceLines = tarnex::test::RefSplit(source);
   if (edit) {
@@ -182,11 +236,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.sources = {kSource};
   request.reportFolder = "/out";
   request.outputFolder = "/merged";
+  request.encoding = encoding;
   const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, h.ui);
+  // A UTF-8 report is the Shift-JIS one with other fixed texts: the model checks that one.
+  std::string modelReport = report;
+  bool reportIsUtf8 = true;
+  if (utf8) {
+    for (const auto& line : SplitAny(report)) reportIsUtf8 = reportIsUtf8 && tarnex::IsValidUtf8(line);
+    modelReport = InShiftJis(report);
+  }
   const tarnex::test::RefWriteBack model =
-      tarnex::test::RefWriteBackReport(source, report, "m.fs2", ref);
+      tarnex::test::RefWriteBackReport(source, modelReport, "m.fs2", ref);
 
   const auto merged = h.platform.files.find(kMerged);
+  if (!reportIsUtf8) {
+    Check(result.outcome == tarnex::WriteBackOutcome::Refused, "a report that is no UTF-8 taken");
+    Check(merged == h.platform.files.end(), "written after an error");
+    return 0;
+  }
   if (result.errors > 0) {
     Check(result.outcome == tarnex::WriteBackOutcome::Refused, "errors but not refused");
     Check(merged == h.platform.files.end(), "written after an error");
@@ -229,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mergedBytes.append(merged->second);
     mergedLines.AssignText(std::move(mergedBytes));
     tarnex::TStringList again;
-    tarnex::ExtractXstrBlocks(mergedLines, "m.fs2", again, codePage);
+    tarnex::ExtractXstrBlocks(mergedLines, "m.fs2", again, codePage, encoding);
     std::string want;
     for (const auto& line : reportLines) want += line + "\r\n";
     if (std::getenv("MERGE_FUZZ_DEBUG") != nullptr && std::string(again.Text()) != want) {
