@@ -10,10 +10,11 @@ scripts/install-deps.sh windows
 jobs=$(nproc)
 common=(-DCMAKE_BUILD_TYPE=Release -DTARNEX_WERROR=ON)
 
-echo "== TARNEX.exe for 32-bit Windows"
-cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-  "${common[@]}" -DTARNEX_BUILD_TESTS=OFF
-cmake --build build/win-i686 -j "$jobs" --target TARNEX
+echo "== TARNEX.exe, tarnex-extract.exe and the tests for 32-bit Windows"
+# Every target: a fault of the 32-bit ABI (a callback without the system's calling convention)
+# shows only in this build.
+cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake "${common[@]}"
+cmake --build build/win-i686 -j "$jobs"
 
 echo "== TARNEX.exe and the tests for 64-bit Windows"
 out=build/win-x86_64

@@ -19,22 +19,25 @@ namespace {
 
 using ::testing::Contains;
 
+struct TextSearch {
+  const std::string* text;
+  bool found;
+};
+
+// EnumChildWindows' callback: a system callback, so of the system's calling convention, which
+// on 32-bit Windows a lambda does not have.
+BOOL CALLBACK FindText(HWND child, LPARAM data) {
+  auto* search = reinterpret_cast<TextSearch*>(data);
+  char buffer[MAX_PATH + 1] = {};
+  GetWindowTextA(child, buffer, sizeof buffer);
+  search->found = search->found || *search->text == buffer;
+  return !search->found;
+}
+
 // True when a control of box shows text.
 bool ShowsText(HWND box, const std::string& text) {
-  struct Search {
-    const std::string* text;
-    bool found;
-  } search{&text, false};
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        char buffer[MAX_PATH + 1] = {};
-        GetWindowTextA(child, buffer, sizeof buffer);
-        s->found = s->found || *s->text == buffer;
-        return !s->found;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TextSearch search{&text, false};
+  EnumChildWindows(box, FindText, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
