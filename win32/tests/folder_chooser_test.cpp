@@ -19,28 +19,6 @@ namespace {
 
 using ::testing::Contains;
 
-struct TextSearch {
-  const std::string* text;
-  bool found;
-};
-
-// EnumChildWindows' callback: a system callback, so of the system's calling convention, which
-// on 32-bit Windows a lambda does not have.
-BOOL CALLBACK FindText(HWND child, LPARAM data) {
-  auto* search = reinterpret_cast<TextSearch*>(data);
-  char buffer[MAX_PATH + 1] = {};
-  GetWindowTextA(child, buffer, sizeof buffer);
-  search->found = search->found || *search->text == buffer;
-  return !search->found;
-}
-
-// True when a control of box shows text.
-bool ShowsText(HWND box, const std::string& text) {
-  TextSearch search{&text, false};
-  EnumChildWindows(box, FindText, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   if (std::getenv("TARNEX_DISPLAY_TESTS") == nullptr) GTEST_SKIP() << "needs a display";
   // A folder the browser's namespace reaches in every wine prefix, wherever the checkout lies.
@@ -60,7 +38,7 @@ TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   test::SeenBox confirmed;
   answerer = test::Answer("", confirmed, [&current](HWND box) {
     // As a person would: OK once the status line shows the folder the browser opened on.
-    for (int i = 0; i < 100 && !ShowsText(box, current); ++i) Sleep(50);
+    test::WaitForText(box, current, 5);
     test::PressOk(box);
   });
   folder = current;
