@@ -19,10 +19,16 @@ PageArena::~PageArena() {
 char* PageArena::Allocate(std::size_t size) {
   const std::lock_guard<std::mutex> lock(mutex_);
   const std::size_t rounded = (size + kAlign - 1) / kAlign * kAlign;
+  if (rounded > kBlockSize) {
+    // A file larger than a block gets a block of its own, put before the last block, which the
+    // next files go on filling: what is left of it is not given up (in a 32-bit address space
+    // a few such strands would end a load long before the memory does).
+    char* data = AllocateBytes(rounded);
+    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, Block{data, rounded});
+    return data;
+  }
   if (blocks_.empty() || blocks_.back().size - used_ < rounded) {
-    // A file larger than a block gets a block of its own.
-    const std::size_t blockSize = rounded > kBlockSize ? rounded : kBlockSize;
-    blocks_.push_back({AllocateBytes(blockSize), blockSize});
+    blocks_.push_back({AllocateBytes(kBlockSize), kBlockSize});
     used_ = 0;
     prefaulted_ = 0;
   }

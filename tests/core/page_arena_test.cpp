@@ -33,5 +33,19 @@ TEST(PageArenaTest, BacksAheadOnlyWithinTheWindow) {
   EXPECT_EQ(first[999], 'a');
 }
 
+// A file larger than a block gets a block of its own, and the files after it still fill the
+// block they were being cut from: the rest of that block is not stranded.
+TEST(PageArenaTest, ALargeFileLeavesTheCurrentBlockToTheNextFiles) {
+  PageArena arena;
+  char* small = arena.Allocate(1000);
+  char* large = arena.Allocate(65 * kMiB);
+  std::memset(large, 'b', 65 * kMiB);  // all of it is there
+  char* next = arena.Allocate(1000);
+  EXPECT_EQ(next, small + 1024) << "cut from the first block, after the first file";
+  EXPECT_EQ(large[65 * kMiB - 1], 'b');
+  // Backing ahead goes on in the block the small files are cut from.
+  EXPECT_TRUE(arena.PrefaultAhead(kMiB, 4 * kMiB));
+}
+
 }  // namespace
 }  // namespace tarnex
