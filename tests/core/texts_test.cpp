@@ -12,7 +12,7 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::LineNumberMark,    texts::ReportEnd,        texts::OpenError,
       texts::CreateError,       texts::WriteError,       texts::IndexError,
       texts::OverwriteQuestion, texts::ExportStopped,    texts::ExportCompleted,
-      texts::TooManyFiles,      texts::UnclosedStatement,
+      texts::TooManyFiles,      texts::UnclosedStatement, texts::OutOfMemory,
   };
   for (const auto& text : all) EXPECT_EQ(test::Cp932ToUtf8(text.cp932), text.utf8);
   EXPECT_EQ(texts::LineNumberMark.cp932.size(), 4u);
