@@ -22,10 +22,17 @@ char* PageArena::Allocate(std::size_t size) {
   const std::lock_guard<std::mutex> lock(mutex_);
   const std::size_t rounded = (size + kAlign - 1) / kAlign * kAlign;
   if (blocks_.empty() || blocks_.back().size - used_ < rounded) {
-    // A file larger than a block gets a block of its own.
     nextBlock_ = blocks_.empty() ? firstBlock_ : std::min(nextBlock_ * 4, kBlockSize);
-    const std::size_t blockSize = std::max(rounded, nextBlock_);
-    blocks_.push_back({AllocateBytes(blockSize), blockSize});
+    if (rounded > nextBlock_) {
+      // A file larger than the next block gets a block of its own, put before the last block,
+      // which the next files go on filling: what is left of it is not given up (in a 32-bit
+      // address space a few such strands would end a load long before the memory does).
+      char* data = AllocateBytes(rounded);
+      blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, Block{data, rounded});
+      if (blocks_.size() == 1) used_ = prefaulted_ = rounded;  // the only block, and full
+      return data;
+    }
+    blocks_.push_back({AllocateBytes(nextBlock_), nextBlock_});
     used_ = 0;
     prefaulted_ = 0;
   }

@@ -46,6 +46,8 @@ inline constexpr SystemText TooManyFiles{"\210\352\223x\202\311\223\307\202\335\
     "一度に読み込めるファイルは1001個までです (選択されたファイル: %d個)"};
 inline constexpr SystemText UnclosedStatement{"\201u%s\201v\202\314%d\215s\226\332\202\305\216n\202\334\202\351XSTR\225\266\202\315\201A\203t\203@\203C\203\213\202\314\217I\202\355\202\350\202\334\202\305\225\302\202\266\202\347\202\352\202\304\202\242\202\334\202\271\202\361\201B",
     "「%s」の%d行目で始まるXSTR文は、ファイルの終わりまで閉じられていません。"};
+inline constexpr SystemText OutOfMemory{"\203\201\203\202\203\212\202\252\225\163\221\253\202\265\202\304\202\242\202\334\202\267",
+    "メモリが不足しています"};
 
 // The windows' texts: the main window's controls and font, the folder chooser's prompt and the
 // confirmation box. Both windows read them from here.

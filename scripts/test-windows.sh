@@ -1,26 +1,61 @@
 #!/usr/bin/env bash
-# Builds TARNEX.exe for 32-bit Windows (i686, the deliverable) and for 64-bit Windows (x86_64)
-# with mingw-w64, then runs the 64-bit twin's tests under wine64: the core's and the window's
-# tests once under code page 932 and once under 1252, and the smoke test of the window in Xvfb.
-# (32-bit programs cannot run on this kernel, so the i686 build is built only.)
+# Builds TARNEX for 32-bit Windows (i686, the deliverable) and for 64-bit Windows (x86_64) with
+# mingw-w64, every target of the tree, then runs the tests under wine in Xvfb:
+# - the 64-bit build under wine64: the core's and the window's tests once under code page 932
+#   and once under 1252, and the smoke test of the window (a click through load and export);
+# - the 32-bit build under 32-bit wine: the same tests, the smoke test, and tarnex-extract.exe
+#   over the real sources (TARNEX_REALDATA), its reports compared byte for byte with the Linux
+#   build's. A kernel that cannot start 32-bit programs runs them under user-mode emulation
+#   (qemu-i386, registered with binfmt_misc: root only; without root these runs are skipped
+#   with a note on how to enable them). Emulated, every program start costs about a minute.
 # Installs what is missing first. The executables end up in build/win-i686 and build/win-x86_64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh windows
+scripts/install-deps.sh windows windows32
 jobs=$(nproc)
 common=(-DCMAKE_BUILD_TYPE=Release -DTARNEX_WERROR=ON)
 
-echo "== TARNEX.exe for 32-bit Windows"
-cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-  "${common[@]}" -DTARNEX_BUILD_TESTS=OFF
-cmake --build build/win-i686 -j "$jobs" --target TARNEX
+echo "== TARNEX.exe, tarnex-extract.exe and the tests for 32-bit Windows"
+# Every target: a fault of the 32-bit ABI (a callback without the system's calling convention)
+# shows only in this build.
+cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake "${common[@]}"
+cmake --build build/win-i686 -j "$jobs"
 
 echo "== TARNEX.exe and the tests for 64-bit Windows"
 out=build/win-x86_64
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake "${common[@]}"
 cmake --build "$out" -j "$jobs"
 
-# A fresh wine prefix of the build's own; nothing may wait for a display or an answer.
+# 32-bit programs: wine's 32-bit loader is a 32-bit Linux program. On a kernel that cannot start
+# those, qemu-i386 runs them once binfmt_misc knows it for 32-bit x86 ELF files (the entry that
+# Debian's qemu-user-static leaves out on amd64, where such programs usually run natively).
+wine32=/usr/lib/wine/wine
+binfmt=/proc/sys/fs/binfmt_misc
+qemu_i386=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F'
+runs_32bit() { "$wine32" --version >/dev/null 2>&1; }
+enable_32bit() {
+  runs_32bit && return 0
+  [ "$(id -u)" -eq 0 ] && [ -x /usr/bin/qemu-i386-static ] && [ -d "$binfmt" ] || return 1
+  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" || return 1
+  if [ -e "$binfmt/qemu-i386" ]; then
+    echo 1 >"$binfmt/qemu-i386" || return 1
+  else
+    printf '%s' "$qemu_i386" >"$binfmt/register" || return 1
+  fi
+  runs_32bit
+}
+if enable_32bit; then
+  i686_runs=yes
+else
+  i686_runs=no
+  echo "NOTE: the 32-bit build's tests are skipped: this system does not start 32-bit programs."
+  echo "      As root, this script enables them itself; or, as root, once per boot:"
+  echo "        mount -t binfmt_misc binfmt_misc $binfmt   # unless mounted"
+  echo "        printf '%s' '$qemu_i386' >$binfmt/register"
+fi
+
+# A fresh wine prefix of the build's own; nothing may wait for a display or an answer. The
+# 32-bit programs run in it too (wineboot sets up its 32-bit side when they can run).
 export WINEPREFIX="$PWD/$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINELOADER=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -28,7 +63,7 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 rm -rf "$WINEPREFIX"
 winepath_of() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 echo "== a wine prefix"
-LANG=C.UTF-8 timeout 300 "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
+LANG=C.UTF-8 timeout 900 "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
 "$wineserver" -w
 # Wine has no "ＭＳ Ｐゴシック"; IPAPGothic has its metrics, so the window is drawn as designed.
 printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
@@ -59,4 +94,96 @@ echo "== the window in Xvfb"
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 timeout 300 \
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/windows-smoke-test.sh "$out" \
   </dev/null || status=1
+
+[ "$i686_runs" = yes ] || exit $status
+i686=build/win-i686
+echo "== the 32-bit build under 32-bit wine (emulated: a minute per program start)"
+started=$SECONDS
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+# Two programs at a time, each into a log of its own, shown when both are done.
+logs="$i686/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+run_pair() {  # run_pair NAME CODEPAGE:LOCALE NAME CODEPAGE:LOCALE
+  local pids=() names=() run
+  while [ $# -gt 0 ]; do
+    run=$2
+    LANG=${run#*:} LC_ALL=${run#*:} TARNEX_EXPECTED_ACP=${run%%:*} WINELOADER=$wine32 \
+      timeout 1200 "$wine32" "$i686/$1.exe" </dev/null >"$logs/$1-${run%%:*}.log" 2>&1 &
+    pids+=($!) names+=("$1-${run%%:*}")
+    shift 2
+  done
+  for i in "${!pids[@]}"; do
+    echo "== ${names[$i]} (32-bit)"
+    if wait "${pids[$i]}"; then cat "$logs/${names[$i]}.log"; else
+      cat "$logs/${names[$i]}.log"
+      echo "FAIL ${names[$i]} (32-bit)"
+      status=1
+    fi
+  done
+}
+run_pair core_tests 932:ja_JP.UTF-8 core_tests 1252:en_US.UTF-8
+run_pair win32_tests 932:ja_JP.UTF-8 win32_tests 1252:en_US.UTF-8
+
+if [ -n "${TARNEX_REALDATA:-}" ]; then
+  echo "== tarnex-extract.exe (32-bit) over the real sources, compared with the Linux build"
+  linux_extract=build/ci/tarnex-extract
+  if [ ! -x "$linux_extract" ]; then
+    cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEX_WERROR=ON >/dev/null
+    cmake --build build/ci -j "$jobs" --target tarnex-extract >/dev/null
+  fi
+  # Every source under a name of its own (several share one), so that one batch of each build
+  # writes every report; the number keeps the order, an ASCII name keeps the bytes alike.
+  check="$i686/realdata-check"
+  rm -rf "$check"
+  mkdir -p "$check/sources" "$check/linux" "$check/windows"
+  n=0
+  while IFS= read -r -d '' source; do
+    n=$((n + 1))
+    name=$(basename "$source")
+    if printf '%s' "$name" | LC_ALL=C grep -q '[^ -~]'; then name="source.${name##*.}"; fi
+    ln -s "$source" "$check/sources/$(printf '%03d' "$n")-$name"
+  done < <(find "$TARNEX_REALDATA" -type f ! -name MANIFEST.tsv -print0 | sort -z)
+  (cd "$check/sources" && ls) >"$check/list"
+  mapfile -t sources <"$check/list"
+  linux_status=0 windows_status=0 here=$PWD
+  (cd "$check/sources" && "$here/$linux_extract" -y -o ../linux -- "${sources[@]}") \
+    >"$check/linux.out" 2>&1 || linux_status=$?
+  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
+    timeout 1200 "$wine32" "$here/$i686/tarnex-extract.exe" -y -o ..\\windows -- "${sources[@]}" \
+    </dev/null) >"$check/windows.out" 2>&1 || windows_status=$?
+  tail -n 3 "$check/windows.out"
+  reports=$(ls "$check/linux" | wc -l)
+  if [ "$linux_status" -ne "$windows_status" ]; then
+    echo "FAIL tarnex-extract.exe ended with $windows_status, the Linux build with $linux_status"
+    status=1
+  elif [ "$reports" -ne "${#sources[@]}" ] || ! diff -r "$check/linux" "$check/windows" >/dev/null; then
+    diff -rq "$check/linux" "$check/windows" | head -n 20
+    echo "FAIL tarnex-extract.exe: the reports differ from the Linux build's"
+    status=1
+  else
+    echo "ok   ${#sources[@]} sources: the 32-bit reports are the Linux build's, byte for byte"
+  fi
+fi
+
+echo "== the 32-bit window in Xvfb"
+# Under the emulation, 32-bit wine loses its way once a second thread of a program calls into
+# it (the open-file dialog and the folder browser start such threads; the tests' answering
+# threads are such threads): the dialogs hang or the program dies. So the window is checked,
+# shot and closed here; TARNEX_I686_DIALOGS=1 adds the dialogs (the click through load and
+# export, the boxes' tests), reported but not counted.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+smoke() {
+  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 WINELOADER=$wine32 timeout 1800 \
+    xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/windows-smoke-test.sh "$i686" "$@" \
+    </dev/null
+}
+if [ "${TARNEX_I686_DIALOGS:-0}" = 1 ]; then
+  smoke || echo "NOTE: the 32-bit dialogs failed under the emulation (not counted)"
+else
+  smoke --window-only || status=1
+fi
+echo "== the 32-bit runs took $((SECONDS - started)) s"
 exit $status

@@ -1,23 +1,64 @@
 #!/usr/bin/env bash
 # The smoke test of TARNEX.exe, run by test-windows.sh inside an X server (xvfb-run) with the
-# wine settings in the environment: answers the boxes and the folder browser (win32_tests.exe),
-# starts the window, checks it from inside Windows (window_probe.exe: icon, place, client size,
-# controls, captions, tab order) and from X (the window "TARNEX" and its size), and takes a
-# screenshot into BUILD/tarnex-window.png.
-# Usage: windows-smoke-test.sh BUILD
+# wine settings in the environment (WINELOADER: wine64 for the 64-bit build, wine for the
+# 32-bit one): answers the boxes and the folder browser (win32_tests.exe), starts the window in
+# a folder holding copies of the samples, checks it from inside Windows (window_probe.exe: icon,
+# place, client size, controls, captions, tab order), clicks through a load of the samples and
+# an export into that folder, compares the reports with the expected ones byte for byte, checks
+# the window from X (the window "TARNEX" and its size), takes a screenshot into
+# BUILD/tarnex-window.png and closes the window. With --window-only, no dialog is opened: the
+# window is checked, shot and closed (for a wine that cannot run the dialogs reliably).
+# Usage: windows-smoke-test.sh BUILD [--window-only]
 set -euo pipefail
+trap '' PIPE  # a probe that is gone already fails the write, not the script
 out=$1
+dialogs=yes
+[ "${2:-}" = --window-only ] && dialogs=no
+root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 
 # The message boxes and the folder browser answered as a person would, and the window in the
 # test's process.
-TARNEX_DISPLAY_TESTS=1 timeout 120 "$WINELOADER" "$out/win32_tests.exe" \
-  --gtest_filter='MessageBoxTest.*:MainWindowTest.*:FolderChooserTest.*' </dev/null || status=1
+if [ $dialogs = yes ]; then
+  TARNEX_DISPLAY_TESTS=1 timeout 600 "$WINELOADER" "$out/win32_tests.exe" \
+    --gtest_filter='MessageBoxTest.*:MainWindowTest.*:FolderChooserTest.*' </dev/null || status=1
+fi
 
-"$WINELOADER" "$out/TARNEX.exe" </dev/null &
+# The folder lies on the prefix's drive C:, as a user's would.
+work="$WINEPREFIX/drive_c/tarnex-smoke"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$root"/samples/* "$work/"
+names=()
+if [ $dialogs = yes ]; then
+  for sample in "$root"/samples/*; do names+=("$(basename "$sample")"); done
+fi
+program=$(realpath "$out/TARNEX.exe")
+(cd "$work" && exec "$WINELOADER" "$program" </dev/null) &
 app=$!
 
-"$WINELOADER" "$out/window_probe.exe" check "$out/TARNEX.exe" </dev/null || status=1
+# The probe checks, loads and exports, says "ready", and closes the window at a line on its
+# standard input: the screenshot comes in between.
+go="$out/probe-go"
+rm -f "$go"
+mkfifo "$go"
+"$WINELOADER" "$out/window_probe.exe" check --then-close "$program" ${names[0]:+'C:\tarnex-smoke'} \
+  "${names[@]}" <"$go" >"$out/probe.log" 2>&1 &
+probe=$!
+exec 3>"$go"
+until grep -q '^ready' "$out/probe.log" 2>/dev/null || ! kill -0 "$probe" 2>/dev/null; do
+  sleep 1
+done
+cat "$out/probe.log"
+
+for name in "${names[@]}"; do
+  if cmp "$root/tests/cli/expected/${name}_XSTR.txt" "$work/${name}_XSTR.txt"; then
+    echo "ok   the report ${name}_XSTR.txt is the expected one"
+  else
+    echo "FAIL the report ${name}_XSTR.txt"
+    status=1
+  fi
+done
 
 # The X window of the same name: its size is the whole window, the client area and the frame.
 xid=""
@@ -40,8 +81,12 @@ else
   echo "screenshot: $out/tarnex-window.png"
 fi
 
-"$WINELOADER" "$out/window_probe.exe" close </dev/null || true
-if ! timeout 30 tail --pid="$app" -f /dev/null; then
+echo >&3 || true
+exec 3>&-
+wait "$probe" || status=1
+sed -n '/^ready/,$p' "$out/probe.log" | tail -n +2
+rm -f "$go"
+if ! timeout 60 tail --pid="$app" -f /dev/null; then
   echo "FAIL TARNEX.exe did not end when its window was closed"
   kill "$app" 2>/dev/null || true
   status=1

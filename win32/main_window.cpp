@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,10 @@ void MainWindow::RunHandler(Work&& work) {
     work();
   } catch (const Exception& e) {
     ui_.ShowError(e.Message());
+  } catch (const std::bad_alloc&) {
+    // A load larger than the address space (2 GB for the 32-bit program); the state is as it
+    // was, since a load changes it only once every file is read.
+    ui_.ShowError(std::string(tarnex::texts::OutOfMemory.cp932));
   } catch (const std::exception& e) {
     ui_.ShowError(e.what());
   }

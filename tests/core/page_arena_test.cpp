@@ -50,5 +50,28 @@ TEST(PageArenaTest, BlocksGrowFromSmallOnes) {
   EXPECT_EQ(big[3 * kMiB - 1], 'b');
 }
 
+// A file larger than a block gets a block of its own, and the files after it still fill the
+// block they were being cut from: the rest of that block is not stranded.
+TEST(PageArenaTest, ALargeFileLeavesTheCurrentBlockToTheNextFiles) {
+  PageArena arena;
+  char* small = arena.Allocate(1000);
+  char* large = arena.Allocate(65 * kMiB);
+  std::memset(large, 'b', 65 * kMiB);  // all of it is there
+  char* next = arena.Allocate(1000);
+  EXPECT_EQ(next, small + 1024) << "cut from the first block, after the first file";
+  EXPECT_EQ(large[65 * kMiB - 1], 'b');
+  // Backing ahead goes on in the block the small files are cut from.
+  EXPECT_TRUE(arena.PrefaultAhead(kMiB, 4 * kMiB));
+
+  // A large first file takes no block that the next files are cut from.
+  PageArena fresh;
+  char* first = fresh.Allocate(2 * kMiB);
+  std::memset(first, 'f', 2 * kMiB);
+  char* after = fresh.Allocate(1000);
+  std::memset(after, 'x', 1000);
+  EXPECT_EQ(first[0], 'f');
+  EXPECT_EQ(first[2 * kMiB - 1], 'f');
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -11,19 +11,34 @@ std::string TextOf(HWND window) {
   return text;
 }
 
+// EnumChildWindows' callbacks: system callbacks, so of the system's calling convention, which
+// on 32-bit Windows a lambda does not have.
 BOOL CALLBACK AddControlText(HWND control, LPARAM seen) {
   reinterpret_cast<SeenBox*>(seen)->controls.push_back(TextOf(control));
   return TRUE;
 }
 
+struct TextSearch {
+  const std::string* text;
+  bool found;
+};
+
+BOOL CALLBACK FindText(HWND control, LPARAM data) {
+  auto* search = reinterpret_cast<TextSearch*>(data);
+  search->found = search->found || *search->text == TextOf(control);
+  return !search->found;
+}
+
 }  // namespace
 
-std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer) {
-  return std::thread([caption, &seen, answer] {
-    for (int attempt = 0; attempt < 200 && !seen.found; ++attempt) {
+std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer,
+                   int seconds) {
+  return std::thread([caption, &seen, answer, seconds] {
+    for (int attempt = 0; attempt < seconds * 20 && !seen.found; ++attempt) {
       const HWND box = FindWindowA("#32770", caption.empty() ? nullptr : caption.c_str());
       if (box != nullptr && IsWindowVisible(box)) {
         seen.found = true;
+        seen.box = box;
         seen.caption = TextOf(box);
         seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
         seen.yes = TextOf(GetDlgItem(box, IDYES));
@@ -41,6 +56,20 @@ std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void
       Sleep(50);
     }
   });
+}
+
+bool ShowsText(HWND box, const std::string& text) {
+  TextSearch search{&text, false};
+  EnumChildWindows(box, FindText, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool WaitForText(HWND box, const std::string& text, int seconds) {
+  for (int attempt = 0; attempt < seconds * 20; ++attempt) {
+    if (ShowsText(box, text)) return true;
+    Sleep(50);
+  }
+  return false;
 }
 
 void Key(HWND box, WPARAM key) {

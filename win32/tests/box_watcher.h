@@ -13,14 +13,21 @@ namespace tarnex::win32::test {
 
 struct SeenBox {
   bool found = false;
+  HWND box = nullptr;
   std::string caption, text, yes, no;
   std::vector<std::string> controls;  // the text of every control in it
   bool centred = false;
 };
 
-// Waits (a few seconds at most) for a dialog box captioned caption (any caption when it is
-// empty), reads it into seen, then lets answer reply to it.
-std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer);
+// Waits (seconds at most) for a dialog box captioned caption (any caption when it is empty),
+// reads it into seen, then lets answer reply to it.
+std::thread Answer(const std::string& caption, SeenBox& seen, std::function<void(HWND)> answer,
+                   int seconds = 10);
+
+// True when a control of box shows text.
+bool ShowsText(HWND box, const std::string& text);
+// Waits (seconds at most) until a control of box shows text; true when it does.
+bool WaitForText(HWND box, const std::string& text, int seconds);
 
 // A box's OK (or the answer that closes it).
 void PressOk(HWND box);

@@ -19,25 +19,6 @@ namespace {
 
 using ::testing::Contains;
 
-// True when a control of box shows text.
-bool ShowsText(HWND box, const std::string& text) {
-  struct Search {
-    const std::string* text;
-    bool found;
-  } search{&text, false};
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        char buffer[MAX_PATH + 1] = {};
-        GetWindowTextA(child, buffer, sizeof buffer);
-        s->found = s->found || *s->text == buffer;
-        return !s->found;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   if (std::getenv("TARNEX_DISPLAY_TESTS") == nullptr) GTEST_SKIP() << "needs a display";
   // A folder the browser's namespace reaches in every wine prefix, wherever the checkout lies.
@@ -57,7 +38,7 @@ TEST(FolderChooserTest, OpensOnTheFolderItIsGivenAndReturnsTheChoice) {
   test::SeenBox confirmed;
   answerer = test::Answer("", confirmed, [&current](HWND box) {
     // As a person would: OK once the status line shows the folder the browser opened on.
-    for (int i = 0; i < 100 && !ShowsText(box, current); ++i) Sleep(50);
+    test::WaitForText(box, current, 5);
     test::PressOk(box);
   });
   folder = current;

@@ -1,7 +1,14 @@
-// Looks at the main window of a running TARNEX.exe from outside, as the smoke test's eyes:
-//   window_probe check   waits for the window "TARNEX", then compares it with the design
-//                        (place, client size, controls, captions, font, tab order, icon)
-//   window_probe close   closes it
+// Looks at the main window of a running TARNEX.exe from outside, as the smoke test's eyes and
+// hands:
+//   window_probe check [--then-close] PROGRAM [FOLDER NAME...]
+//       waits for the window "TARNEX", then compares it with the design (place, client size,
+//       controls, captions, font, tab order, icon). With FOLDER, clicks through a load and an
+//       export as a user would: the load button, the NAMEs typed into the open-file dialog
+//       (which opens on FOLDER, the program's current folder), the export button, OK in the
+//       folder browser once it shows FOLDER, OK in the completion box; then every NAME's
+//       report must be in FOLDER. With --then-close, prints "ready" when done, waits for a line
+//       on the standard input (the script's screenshot) and closes the window.
+//   window_probe close   closes the window
 // Prints what it finds; the exit status is 0 when everything is as designed.
 
 #include <windows.h>
@@ -10,12 +17,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/main_form_layout.h"
+#include "core/texts.h"
+#include "win32/tests/box_watcher.h"
 
 namespace {
 
 namespace layout = tarnex::layout;
+using namespace tarnex::win32;
 
 int failures = 0;
 
@@ -25,7 +37,7 @@ void Check(bool ok, const char* what) {
 }
 
 HWND WaitForWindow() {
-  for (int attempt = 0; attempt < 600; ++attempt) {  // a minute at most
+  for (int attempt = 0; attempt < 1800; ++attempt) {  // three minutes at most (emulation is slow)
     const HWND window = FindWindowA(layout::WindowClass, layout::Caption);
     if (window != nullptr && IsWindowVisible(window)) return window;
     Sleep(100);
@@ -96,7 +108,86 @@ void CheckIcon(const char* program) {
   FreeLibrary(module);
 }
 
-int CheckWindow(const char* program) {
+// A dialog may take long to come up when the program runs under emulation.
+constexpr int kDialogSeconds = 180;
+
+void Click(HWND window, int button) {
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+}
+
+// Waits until a box that was answered is gone, so that the next wait does not find it again.
+void WaitUntilClosed(const test::SeenBox& seen) {
+  for (int attempt = 0; attempt < kDialogSeconds * 20 && IsWindow(seen.box); ++attempt) Sleep(50);
+}
+
+void Report(const char* what, const test::SeenBox& seen) {
+  std::printf("     %s: \"%s\" \"%s\"\n", what, seen.caption.c_str(), seen.text.c_str());
+}
+
+// The open-file dialog's file name box (cmb13 in the Explorer style, edt1 in the old one).
+constexpr int kFileNameCombo = 0x47c;
+constexpr int kFileNameEdit = 0x480;
+
+void CheckLoadAndExport(HWND window, const std::string& folder,
+                        const std::vector<std::string>& names) {
+  std::string typed;  // several names go in quotes
+  for (const std::string& name : names) {
+    typed += (typed.empty() ? "" : " ") + (names.size() > 1 ? '"' + name + '"' : name);
+  }
+  test::SeenBox opened;
+  std::thread answerer = test::Answer(
+      "", opened,
+      [&typed](HWND box) {
+        for (const int id : {kFileNameCombo, kFileNameEdit}) {
+          if (GetDlgItem(box, id) != nullptr) SetDlgItemTextA(box, id, typed.c_str());
+        }
+        test::PressOk(box);
+      },
+      kDialogSeconds);
+  Click(window, layout::Button1);
+  answerer.join();
+  Report("load", opened);
+  Check(opened.found, "the load button opens the open-file dialog");
+  if (!opened.found) return;  // the rest would only wait in vain
+  WaitUntilClosed(opened);
+
+  test::SeenBox browser;
+  bool showsFolder = false;
+  answerer = test::Answer(
+      "", browser,
+      [&folder, &showsFolder](HWND box) {
+        showsFolder = test::WaitForText(box, folder, kDialogSeconds);
+        test::PressOk(box);
+      },
+      kDialogSeconds);
+  Click(window, layout::Button2);
+  answerer.join();
+  Report("export", browser);
+  bool prompt = false;
+  for (const std::string& text : browser.controls) {
+    prompt = prompt || text == tarnex::texts::FolderPrompt.cp932;
+  }
+  Check(browser.found && prompt, "the export button opens the folder browser");
+  Check(showsFolder, "  on the current folder");
+  if (!browser.found) return;
+  WaitUntilClosed(browser);
+
+  test::SeenBox done;
+  answerer = test::Answer("", done, test::PressOk, kDialogSeconds);
+  answerer.join();
+  Report("then", done);
+  Check(done.text == tarnex::texts::ExportCompleted.cp932, "the export completes");
+  WaitUntilClosed(done);
+  for (const std::string& name : names) {
+    const std::string report = folder + "\\" + name + "_XSTR.txt";
+    const DWORD attributes = GetFileAttributesA(report.c_str());
+    Check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0,
+          ("  " + name + "_XSTR.txt is written").c_str());
+  }
+}
+
+int CheckWindow(const char* program, const char* folder, const std::vector<std::string>& names) {
   // The script names the code page that its locale is to bring.
   if (const char* expected = std::getenv("TARNEX_EXPECTED_ACP")) {
     Check(GetACP() == static_cast<UINT>(std::atoi(expected)), "the code page in force");
@@ -115,6 +206,7 @@ int CheckWindow(const char* program) {
         "client area 352 x 136");
   Check(frame.left == layout::Left && frame.top == layout::Top, "placed at 917/122");
   CheckControls(window);
+  if (folder != nullptr) CheckLoadAndExport(window, folder, names);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
 }
@@ -131,8 +223,24 @@ int CloseWindow() {
 int main(int argc, char** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   const std::string command = argc > 1 ? argv[1] : "check";
-  if (command == "check" && argc > 2) return CheckWindow(argv[2]);
+  int next = 2;
+  const bool thenClose = next < argc && std::strcmp(argv[next], "--then-close") == 0;
+  if (thenClose) ++next;
+  if (command == "check" && next < argc) {
+    const char* program = argv[next++];
+    const char* folder = next < argc ? argv[next++] : nullptr;
+    const std::vector<std::string> names(argv + next, argv + argc);
+    const int status = CheckWindow(program, folder, names);
+    if (thenClose) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+      char line[16];
+      if (std::fgets(line, sizeof line, stdin) == nullptr) line[0] = '\0';
+      if (CloseWindow() != 0) return 1;
+    }
+    return status;
+  }
   if (command == "close") return CloseWindow();
-  std::fprintf(stderr, "usage: window_probe check PROGRAM | close\n");
+  std::fprintf(stderr, "usage: window_probe check [--then-close] PROGRAM [FOLDER NAME...] | close\n");
   return 64;
 }
