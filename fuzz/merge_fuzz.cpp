@@ -11,6 +11,7 @@
 //   bit 5     UTF-8 reports (--encoding utf-8): a plain byte search, and a report that must be
 //             valid UTF-8; the model then checks the same report with its texts in Shift-JIS
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,9 +73,17 @@ class Random {
 };
 
 // A UTF-8 report with its fixed texts in Shift-JIS: the header lines, the number lines and the
-// end line, each where it must stand in its own form; every other byte as it is.
-std::string InShiftJis(std::string_view report) {
+// end line, on the lines where the source's blocks put them and in their own form; every other
+// byte as it is.
+std::string InShiftJis(std::string_view report, const tarnex::test::RefBlocks& blocks) {
   namespace texts = tarnex::texts;
+  std::vector<int> numberLines;
+  int at = 2;
+  for (const auto& block : blocks.blocks) {
+    numberLines.push_back(at + 1);
+    at += 2 + block.lineCount;
+  }
+  const int endLine = at + 1;
   std::string out;
   std::size_t p = 0;
   int index = 0;
@@ -94,9 +103,10 @@ std::string InShiftJis(std::string_view report) {
       }
     } else if (index == 1 && line == texts::ReportNotice.utf8) {
       line = texts::ReportNotice.cp932;
-    } else if (line == texts::ReportEnd.utf8) {
+    } else if (index == endLine && line == texts::ReportEnd.utf8) {
       line = texts::ReportEnd.cp932;
-    } else if (line.starts_with("-----") && line.ends_with("--------------------")) {
+    } else if (std::find(numberLines.begin(), numberLines.end(), index) != numberLines.end() &&
+               line.starts_with("-----") && line.ends_with("--------------------")) {
       std::size_t digits = 5;
       while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
       if (digits > 5 && line.compare(digits, texts::LineNumberMark.utf8.size(), texts::LineNumberMark.utf8) == 0 &&
@@ -243,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool reportIsUtf8 = true;
   if (utf8) {
     for (const auto& line : SplitAny(report)) reportIsUtf8 = reportIsUtf8 && tarnex::IsValidUtf8(line);
-    modelReport = InShiftJis(report);
+    modelReport = InShiftJis(report, tarnex::test::RefFindBlocks(sourceLines, ref));
   }
   const tarnex::test::RefWriteBack model =
       tarnex::test::RefWriteBackReport(source, modelReport, "m.fs2", ref);
