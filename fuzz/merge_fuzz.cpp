@@ -93,8 +93,8 @@ std::string InShiftJis(std::string_view report, const tarnex::test::RefBlocks& b
       ++end;
     }
     std::string line(report.substr(p, end - p));
-    const auto swap = [&line](std::size_t at, const tarnex::SystemText& text) {
-      line.replace(at, text.utf8.size(), text.cp932);
+    const auto swap = [&line](std::size_t offset, const tarnex::SystemText& text) {
+      line.replace(offset, text.utf8.size(), text.cp932);
     };
     if (index == 0 && line.starts_with(texts::ReportHeadPrefix.utf8)) {
       swap(0, texts::ReportHeadPrefix);
