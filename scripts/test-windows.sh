@@ -165,6 +165,24 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
   else
     echo "ok   ${#sources[@]} sources: the 32-bit reports are the Linux build's, byte for byte"
   fi
+
+  echo "== tarnex-merge.exe (32-bit): the unedited reports written back give the sources"
+  mkdir -p "$check/merged"
+  merge_status=0
+  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
+    timeout 1200 "$wine32" "$here/$i686/tarnex-merge.exe" -y -r ..\\windows -o ..\\merged \
+    -- "${sources[@]}" </dev/null) >"$check/merge.out" 2>&1 || merge_status=$?
+  tail -n 2 "$check/merge.out"
+  differ=0
+  for source in "${sources[@]}"; do
+    cmp -s "$check/sources/$source" "$check/merged/$source" || differ=$((differ + 1))
+  done
+  if [ "$merge_status" -ne 0 ] || [ "$differ" -ne 0 ]; then
+    echo "FAIL tarnex-merge.exe ended with $merge_status; $differ of ${#sources[@]} sources differ"
+    status=1
+  else
+    echo "ok   ${#sources[@]} sources written back byte for byte"
+  fi
 fi
 
 echo "== the 32-bit window in Xvfb"
