@@ -1,12 +1,6 @@
 // tarnex-extract: writes the XSTR reports of the given sources, as the window's two buttons
 // would, for batches and scripts.
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -15,6 +9,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/options.h"
+#include "cli/terminal.h"
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/session.h"
@@ -25,7 +20,6 @@ namespace {
 constexpr int kCompleted = 0;
 constexpr int kStopped = 1;
 constexpr int kFailed = 2;
-constexpr int kUsage = 64;
 
 constexpr const char* kUsageLine =
     "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n";
@@ -52,14 +46,6 @@ void PrintHelp() {
       kUsageLine);
 }
 
-bool StdinIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdin)) != 0;
-#else
-  return ::isatty(STDIN_FILENO) == 1;
-#endif
-}
-
 // Sources in UTF-8 get reports of two encodings without --encoding utf-8: say so.
 void WarnOfUtf8Sources(const tarnex::Session& session) {
   for (int k = 0; k < session.LoadedCount; ++k) {
@@ -76,8 +62,7 @@ void WarnOfUtf8Sources(const tarnex::Session& session) {
 }
 
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "tarnex-extract: %s\n%s", what.c_str(), kUsageLine);
-  return kUsage;
+  return tarnex::cli::PrintUsageError("tarnex-extract", what, kUsageLine);
 }
 
 }  // namespace
@@ -104,7 +89,7 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
-  cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, StdinIsTerminal());
+  cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal());
   tarnex::Session session(ui);
   session.Encoding = options.encoding;
   try {

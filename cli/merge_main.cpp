@@ -1,12 +1,6 @@
 // tarnex-merge: writes edited reports back into their sources, after checking that each report
 // still holds exactly its source's blocks with only the texts changed. All or nothing.
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -14,6 +8,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/options.h"
+#include "cli/terminal.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/platform.h"
@@ -25,7 +20,6 @@ constexpr int kDone = 0;
 constexpr int kStopped = 1;
 constexpr int kFailed = 2;
 constexpr int kRefused = 3;
-constexpr int kUsage = 64;
 
 constexpr const char* kUsageLines =
     "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
@@ -58,17 +52,8 @@ void PrintHelp() {
       kUsageLines);
 }
 
-bool StdinIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdin)) != 0;
-#else
-  return ::isatty(STDIN_FILENO) == 1;
-#endif
-}
-
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "tarnex-merge: %s\n%s", what.c_str(), kUsageLines);
-  return kUsage;
+  return tarnex::cli::PrintUsageError("tarnex-merge", what, kUsageLines);
 }
 
 void PrintProblems(const tarnex::WriteBackResult& result) {
@@ -119,7 +104,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  cli::ConsoleUi ui(request.outputFolder, options.answer, stdin, stdout, stderr, StdinIsTerminal(),
+  cli::ConsoleUi ui(request.outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal(),
                     "tarnex-merge");
   try {
     const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);

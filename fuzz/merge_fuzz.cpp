@@ -25,8 +25,10 @@
 #include "core/utf8.h"
 #include "core/write_back_batch.h"
 #include "core/xstr_report.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
 #include "tests/support/reference_model.h"
+#include "tests/support/write_back_fixture.h"
 
 namespace {
 
@@ -48,14 +50,7 @@ class NoUi final : public tarnex::UserInterface {
   void Inform(const std::string&, const std::vector<std::string>&) override {}
 };
 
-[[noreturn]] void Mismatch(const char* what, std::size_t detail) {
-  std::fprintf(stderr, "MISMATCH: %s (%zu)\n", what, detail);
-  std::abort();
-}
-
-void Check(bool ok, const char* what, std::size_t detail = 0) {
-  if (!ok) Mismatch(what, detail);
-}
+using tarnex::fuzz::Check;
 
 class Random {
  public:
@@ -127,17 +122,6 @@ std::string InShiftJis(std::string_view report, const tarnex::test::RefBlocks& b
 // The lines of a report, at any line end.
 std::vector<std::string> SplitAny(std::string_view report) {
   return tarnex::test::RefSplit(report);
-}
-
-std::vector<std::string> SplitCrLf(std::string_view report) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < report.size()) {
-    const std::size_t end = report.find("\r\n", start);
-    lines.emplace_back(report.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 // Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL.
@@ -228,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lines.AssignText(std::move(bytes));
   tarnex::TStringList exported;
   tarnex::ExtractXstrBlocks(lines, "m.fs2", exported, codePage, encoding);
-  std::vector<std::string> reportLines = SplitCrLf(exported.Text());
+  std::vector<std::string> reportLines = tarnex::test::SplitReport(exported.Text());
   const std::vector<std::string> sourceLines = tarnex::test::RefSplit(source);
   if (edit) {
     EditTexts(reportLines, sourceLines, tarnex::test::RefFindBlocks(sourceLines, ref), random);

@@ -19,6 +19,7 @@
 #include "core/ansi_pos.h"
 #include "core/session.h"
 #include "core/xstr_blocks.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
 #include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"
@@ -46,14 +47,7 @@ class FuzzUi final : public tarnex::UserInterface {
   void Inform(const std::string&, const std::vector<std::string>& got) override { notes = got; }
 };
 
-[[noreturn]] void Mismatch(const char* what, std::size_t detail) {
-  std::fprintf(stderr, "MISMATCH: %s (%zu)\n", what, detail);
-  std::abort();
-}
-
-void Check(bool ok, const char* what, std::size_t detail = 0) {
-  if (!ok) Mismatch(what, detail);
-}
+using tarnex::fuzz::Check;
 
 struct Harness {
   Harness() : platform(CodePage::Cp932()), scoped(platform) {}

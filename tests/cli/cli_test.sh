@@ -4,19 +4,8 @@
 # Usage: cli_test.sh TARNEX_EXTRACT SAMPLES_DIR EXPECTED_DIR
 set -u
 tool=$1 samples=$2 expected=$3
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0 passed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-run() {  # run: runs the tool with the arguments, keeping status, stdout and stderr
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null
-  status=$?
-}
-has() { grep -qF -- "$2" "$work/$1"; }
+# shellcheck source=tests/cli/test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 
 out="$work/out"
 mkdir "$out"
@@ -85,5 +74,4 @@ check "--help" test "$status" -eq 0
 run --version
 check "--version" has stdout "tarnex-extract (TARNEX)"
 
-echo "$passed passed, $failures failed"
-test "$failures" -eq 0
+finish

@@ -4,19 +4,8 @@
 # Usage: merge_test.sh TARNEX_EXTRACT TARNEX_MERGE SAMPLES_DIR
 set -u
 extract=$1 tool=$2 samples=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-run() {  # run ARGS...: runs tarnex-merge, keeping status, stdout and stderr
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr" </dev/null
-  status=$?
-}
-has() { grep -qF -- "$2" "$work/$1"; }
+# shellcheck source=tests/cli/test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 same_as_sources() {  # same_as_sources DIR: DIR holds exactly the sources' bytes
   local f
   for f in "$src"/*; do cmp -s "$f" "$1/$(basename "$f")" || return 1; done
@@ -108,5 +97,4 @@ check "--help" test "$status" -eq 0
 run --version
 check "--version" has stdout "tarnex-merge (TARNEX)"
 
-echo "$passed passed, $failures failed"
-test "$failures" -eq 0
+finish

@@ -2,10 +2,12 @@
 
 namespace tarnex::test {
 
-std::vector<std::string> RefSplit(std::string_view bytes) {
+std::vector<std::string> RefSplit(std::string_view bytes, std::vector<std::size_t>* starts,
+                                  std::size_t* counted) {
   std::vector<std::string> lines;
   std::size_t p = 0;
   while (p < bytes.size() && bytes[p] != '\0') {
+    if (starts != nullptr) starts->push_back(p);
     std::string line;
     while (p < bytes.size() && bytes[p] != '\r' && bytes[p] != '\n' && bytes[p] != '\0') {
       line += bytes[p++];
@@ -14,6 +16,7 @@ std::vector<std::string> RefSplit(std::string_view bytes) {
     if (p < bytes.size() && bytes[p] == '\r') ++p;
     if (p < bytes.size() && bytes[p] == '\n') ++p;
   }
+  if (counted != nullptr) *counted = p;
   return lines;
 }
 
@@ -139,19 +142,9 @@ RefWriteBack RefWriteBackReport(std::string_view source, std::string_view report
                                 std::string_view cp932Name, RefCodePage cp) {
   RefWriteBack result;
   // Where each source line starts in the source's bytes (splitting stops at a NUL).
-  std::vector<std::string> lines;
   std::vector<std::size_t> starts;
   std::size_t p = 0;
-  while (p < source.size() && source[p] != '\0') {
-    starts.push_back(p);
-    std::string line;
-    while (p < source.size() && source[p] != '\r' && source[p] != '\n' && source[p] != '\0') {
-      line += source[p++];
-    }
-    lines.push_back(line);
-    if (p < source.size() && source[p] == '\r') ++p;
-    if (p < source.size() && source[p] == '\n') ++p;
-  }
+  const std::vector<std::string> lines = RefSplit(source, &starts, &p);
   const RefBlocks found = RefFindBlocks(lines, cp);
   const std::vector<std::string> want = RefBuildReport(lines, cp932Name, cp).lines;
   const std::vector<std::string> got = RefSplit(report);

@@ -15,7 +15,10 @@ struct RefCodePage {
   }
 };
 
-std::vector<std::string> RefSplit(std::string_view bytes);
+// The lines of bytes; starts, when given, receives where each line begins, and counted how
+// many bytes the lines take (all, or those before the NUL that ended them).
+std::vector<std::string> RefSplit(std::string_view bytes, std::vector<std::size_t>* starts = nullptr,
+                                  std::size_t* counted = nullptr);
 int RefAnsiPos(std::string_view sub, std::string_view line, RefCodePage cp);
 
 // A statement as the model follows it: lines by index from 0, offsets in bytes.

@@ -41,25 +41,13 @@ class ScriptedUi final : public UserInterface {
 
   bool SelectOutputFolder(std::string& folder) override {
     log.push_back("folder " + folder);
-    EXPECT_FALSE(folders.empty()) << "the folder chooser opened unexpectedly";
-    if (folders.empty()) return false;
-    auto chosen = folders.front();
-    folders.pop_front();
-    if (!chosen) return false;
-    folder = *chosen;
-    return true;
+    return NextFolder(folder);
   }
 
   // Answers from folders as well; logs "select <prompt> <incoming>".
   bool SelectFolder(const SystemText& prompt, std::string& folder) override {
     log.push_back("select " + std::string(prompt.utf8) + " " + folder);
-    EXPECT_FALSE(folders.empty()) << "a folder chooser opened unexpectedly";
-    if (folders.empty()) return false;
-    auto chosen = folders.front();
-    folders.pop_front();
-    if (!chosen) return false;
-    folder = *chosen;
-    return true;
+    return NextFolder(folder);
   }
 
   bool Confirm(const std::string& text) override {
@@ -75,6 +63,17 @@ class ScriptedUi final : public UserInterface {
     log.push_back("inform " + ShownAsUtf8(text));
     lastNotes.clear();
     for (const auto& note : notes) lastNotes.push_back(ShownAsUtf8(note));
+  }
+ private:
+  // The next answer of a folder chooser.
+  bool NextFolder(std::string& folder) {
+    EXPECT_FALSE(folders.empty()) << "a folder chooser opened unexpectedly";
+    if (folders.empty()) return false;
+    auto chosen = folders.front();
+    folders.pop_front();
+    if (!chosen) return false;
+    folder = *chosen;
+    return true;
   }
 };
 
