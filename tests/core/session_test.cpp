@@ -226,10 +226,15 @@ TEST_F(SessionTest, LargeAndSmallSourcesInOneBatchEachGetTheirOwnReport) {
   for (std::size_t i = 0; i < std::size(sizes); ++i) {
     std::string text;
     for (std::size_t line = 0; text.size() < sizes[i]; ++line) {
-      text += line % (7 + i) == 0 ? "$Name: XSTR(\"s" + std::to_string(i) + "-" +
-                                        std::to_string(line) + "\", " + std::to_string(line) + ")"
-              : line % (11 + i) == 0 ? "$Message: XSTR(\"open on " + std::to_string(line)
-                                     : "+Text: plain line " + std::to_string(line);
+      const std::string number = std::to_string(line);
+      if (line % (7 + i) == 0) {
+        text.append("$Name: XSTR(\"s").append(std::to_string(i)).append("-").append(number);
+        text.append("\", ").append(number).append(")");
+      } else if (line % (11 + i) == 0) {
+        text.append("$Message: XSTR(\"open on ").append(number);
+      } else {
+        text.append("+Text: plain line ").append(number);
+      }
       text += "\r\n";
     }
     files.push_back(Source("s" + std::to_string(i) + ".fs2", text));
