@@ -18,11 +18,11 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
       optionsEnded = true;
       continue;
     }
-    const auto spec = std::find_if(known.begin(), known.end(),
-                                   [&arg](const OptionSpec& s) { return s.name == arg; });
-    if (spec == known.end()) return UsageError{"unknown option " + arg};
+    const auto option = std::find_if(known.begin(), known.end(),
+                                     [&arg](const OptionSpec& o) { return o.name == arg; });
+    if (option == known.end()) return UsageError{"unknown option " + arg};
     std::string value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (++i == args.size()) return UsageError{arg + " needs a value"};
       value = args[i];
     }

@@ -119,11 +119,6 @@ std::string InShiftJis(std::string_view report, const tarnex::test::RefBlocks& b
   return out;
 }
 
-// The lines of a report, at any line end.
-std::vector<std::string> SplitAny(std::string_view report) {
-  return tarnex::test::RefSplit(report);
-}
-
 // Replaces texts of the report with random bytes that hold no '"', CR, LF or NUL.
 void EditTexts(std::vector<std::string>& lines, const std::vector<std::string>& source,
                const tarnex::test::RefBlocks& blocks, Random& random) {
@@ -236,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string modelReport = report;
   bool reportIsUtf8 = true;
   if (utf8) {
-    for (const auto& line : SplitAny(report)) reportIsUtf8 = reportIsUtf8 && tarnex::IsValidUtf8(line);
+    for (const auto& line : tarnex::test::RefSplit(report)) reportIsUtf8 = reportIsUtf8 && tarnex::IsValidUtf8(line);
     modelReport = InShiftJis(report, tarnex::test::RefFindBlocks(sourceLines, ref));
   }
   const tarnex::test::RefWriteBack model =

@@ -297,16 +297,8 @@ TEST(WriteBackTest, InUtf8ModeTheTextsStayUtf8) {
   FindXstrBlocks(lines, CodePage::SingleByte(65001), blocks);
   TStringList exported;
   WriteXstrReport(lines, blocks, "m.fs2", exported, ReportEncoding::Utf8);
-  const auto check = [&](const std::string& report) {
-    TStringList reportLines;
-    reportLines.AssignText(Buffer(report));
-    Checked result;
-    const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines),
-                                ReportEncoding::Utf8);
-    result.problems = checked.Problems();
-    result.errors = checked.Errors();
-    if (result.errors == 0) checked.Merge(lines, result.merged);
-    return result;
+  const auto check = [&source](const std::string& report) {
+    return CheckPair(source, report, ReportEncoding::Utf8);
   };
   const std::string report(exported.Text());
   EXPECT_EQ(check(report).merged, source);
