@@ -50,24 +50,11 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
-}  // namespace
-
-void ReadWholeFile(const std::string& path, ByteBuffer& buffer,
-                   const std::shared_ptr<PageArena>& arena) {
-  Platform& platform = CurrentPlatform();
-  Platform::Handle handle{};
-  if (!platform.OpenRead(path, handle)) throw OpenError(path, platform.LastErrorText());
-  OpenFile file(platform, handle);
-
-  std::uint64_t size = 0;
-  if (!platform.FileSize(handle, size)) throw OpenError(path, platform.LastErrorText());
-  if (size >= kMaxFileSize) throw OpenError(path, std::strerror(EFBIG));
-
-  // One spare byte, so that the read which finds the end needs no second allocation; a file
-  // that grows while it is read is read on to its new end.
-  const std::size_t capacity = static_cast<std::size_t>(size) + 1;
-  ByteBuffer data = arena ? ByteBuffer(arena, capacity) : ByteBuffer();
-  data.reserve(capacity);
+// Reads the open file to its end into data, which has room for the size the file gave and one
+// byte more: the spare byte lets the read which finds the end go without a second allocation,
+// and a file that grows while it is read is read on to its new end.
+void ReadToEnd(Platform& platform, Platform::Handle handle, const std::string& path,
+               ByteBuffer& data) {
   std::size_t filled = 0;
   for (;;) {
     if (filled == data.capacity()) {
@@ -83,11 +70,48 @@ void ReadWholeFile(const std::string& path, ByteBuffer& buffer,
     filled += got;
   }
   data.resize_within(filled);
+}
+
+std::size_t SizeOf(Platform& platform, Platform::Handle handle, const std::string& path) {
+  std::uint64_t size = 0;
+  if (!platform.FileSize(handle, size)) throw OpenError(path, platform.LastErrorText());
+  if (size >= kMaxFileSize) throw OpenError(path, std::strerror(EFBIG));
+  return static_cast<std::size_t>(size);
+}
+
+}  // namespace
+
+void ReadWholeFile(const std::string& path, ByteBuffer& buffer,
+                   const std::shared_ptr<PageArena>& arena) {
+  Platform& platform = CurrentPlatform();
+  Platform::Handle handle{};
+  if (!platform.OpenRead(path, handle)) throw OpenError(path, platform.LastErrorText());
+  OpenFile file(platform, handle);
+  const std::size_t capacity = SizeOf(platform, handle, path) + 1;
+  ByteBuffer data = arena ? ByteBuffer(arena, capacity) : ByteBuffer();
+  data.reserve(capacity);
+  ReadToEnd(platform, handle, path, data);
   buffer.swap(data);
 }
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+void ReadWholeFileReusing(const std::string& path, ByteBuffer& buffer) {
+  buffer.clear();
   Platform& platform = CurrentPlatform();
+  Platform::Handle handle{};
+  if (!platform.OpenRead(path, handle)) throw OpenError(path, platform.LastErrorText());
+  OpenFile file(platform, handle);
+  buffer.reserve(SizeOf(platform, handle, path) + 1);
+  try {
+    ReadToEnd(platform, handle, path, buffer);
+  } catch (...) {
+    buffer.clear();
+    throw;
+  }
+}
+
+PendingFile::PendingFile(const std::string& path, std::string_view bytes)
+    : platform_(&CurrentPlatform()), path_(path) {
+  Platform& platform = *platform_;
   std::string tempPath;
   Platform::Handle handle{};
   if (!platform.CreateTempBeside(path, tempPath, handle)) {
@@ -107,10 +131,26 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     }
     if (!file.Close()) throw WriteError();
   }
-  if (!platform.Replace(temporary.path(), path)) {
-    throw CreateError(path, platform.LastErrorText());
-  }
   temporary.Keep();
+  temp_ = std::move(tempPath);
+}
+
+PendingFile::~PendingFile() {
+  if (!temp_.empty()) platform_->Remove(temp_);
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : platform_(other.platform_), path_(std::move(other.path_)), temp_(std::move(other.temp_)) {
+  other.temp_.clear();
+}
+
+void PendingFile::Commit() {
+  if (!platform_->Replace(temp_, path_)) throw CreateError(path_, platform_->LastErrorText());
+  temp_.clear();
+}
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+  PendingFile(path, bytes).Commit();
 }
 
 }  // namespace tarnex

@@ -51,6 +51,9 @@ class Platform {
   // The path made absolute against the current folder.
   virtual std::string FullPath(const std::string& path) = 0;
   virtual std::string LastErrorText() = 0;
+  // How many threads may call this platform at once; LastErrorText() then answers each for
+  // its own calls.
+  virtual int Threads() const { return 1; }
 
   virtual PathStyle Paths() const = 0;
   virtual const CodePage& ActiveCodePage() const = 0;

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ namespace {
 constexpr const char* kNotRegularFile = "Not a regular file";
 
 int ToFd(Platform::Handle handle) { return static_cast<int>(handle); }
+
+// The reason of the calling thread's last failed call.
+thread_local std::string lastError;
 
 // Collapses ".", ".." and repeated "/" in an absolute path, without touching the disk.
 std::string Normalize(const std::string& absolute) {
@@ -156,7 +161,8 @@ class PosixPlatform final : public Platform {
     return Normalize(path[0] == '/' ? path : CurrentDir() + "/" + path);
   }
 
-  std::string LastErrorText() override { return lastError_; }
+  std::string LastErrorText() override { return lastError; }
+  int Threads() const override { return 4; }
 
   PathStyle Paths() const override { return PathStyle::Posix; }
   const CodePage& ActiveCodePage() const override { return codePage_; }
@@ -165,6 +171,7 @@ class PosixPlatform final : public Platform {
   // any other name is most likely Shift-JIS already and is kept as the bytes it is.
   std::string FileNameForReport(std::string_view name) override {
     if (!IsValidUtf8(name)) return std::string(name);
+    const std::lock_guard lock(iconvMutex_);
     if (toCp932_ == reinterpret_cast<iconv_t>(-1)) toCp932_ = iconv_open("CP932", "UTF-8");
     if (toCp932_ == reinterpret_cast<iconv_t>(-1)) return std::string(name);
     std::string out;
@@ -193,6 +200,7 @@ class PosixPlatform final : public Platform {
   // what does not convert.
   std::string FileNameInUtf8(std::string_view name) override {
     if (IsValidUtf8(name)) return std::string(name);
+    const std::lock_guard lock(iconvMutex_);
     if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) fromCp932_ = iconv_open("UTF-8", "CP932");
     if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) return std::string(name);
     std::string out(name.size() * 3 + 4, '\0');
@@ -213,6 +221,7 @@ class PosixPlatform final : public Platform {
   }
 
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
+    const std::lock_guard lock(iconvMutex_);
     if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) textToCp932_ = iconv_open("CP932", "UTF-8");
     if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) {
       bad = 0;
@@ -235,11 +244,11 @@ class PosixPlatform final : public Platform {
 
  private:
   bool Fail(int error) {
-    lastError_ = std::strerror(error);
+    lastError = std::strerror(error);
     return false;
   }
   bool Fail(const char* text) {
-    lastError_ = text;
+    lastError = text;
     return false;
   }
   bool FailClosing(int fd, int error) {
@@ -249,8 +258,8 @@ class PosixPlatform final : public Platform {
 
   CodePage codePage_;
   std::string processId_;  // names the temporary files of this process
-  std::string lastError_;
-  unsigned long tempCounter_ = 0;
+  std::atomic<unsigned long> tempCounter_ = 0;
+  std::mutex iconvMutex_;  // the conversions keep their state in the descriptors
   iconv_t toCp932_ = reinterpret_cast<iconv_t>(-1);
   iconv_t textToCp932_ = reinterpret_cast<iconv_t>(-1);
   iconv_t fromCp932_ = reinterpret_cast<iconv_t>(-1);

@@ -41,17 +41,30 @@ std::string_view TStringList::Strings(int i) const {
 }
 
 int TStringList::LineAt(std::size_t offset, int first) const {
-  const auto from = ends_.begin() + first;
-  // The first line whose end is at or after offset holds it.
-  const auto it = std::lower_bound(from, ends_.end(), offset,
-                                   [](std::uint32_t end, std::size_t o) { return end < o; });
-  return static_cast<int>(it - ends_.begin());
+  // The first line whose end is at or after offset holds it. Callers search a little ahead of
+  // first, so the range is found by doubling steps before it is halved.
+  const auto before = [](std::uint32_t end, std::size_t o) { return end < o; };
+  auto from = ends_.begin() + first;
+  std::size_t step = 1;
+  while (static_cast<std::size_t>(ends_.end() - from) > step && before(from[step - 1], offset)) {
+    from += step;
+    step *= 2;
+  }
+  const auto to = static_cast<std::size_t>(ends_.end() - from) > step ? from + step : ends_.end();
+  return static_cast<int>(std::lower_bound(from, to, offset, before) - ends_.begin());
 }
 
 void TStringList::LoadFromFile(const std::string& path) {
   ByteBuffer data;
   ReadWholeFile(path, data);
   AssignText(std::move(data));
+}
+
+void TStringList::LoadReusing(const std::string& path) {
+  Clear();
+  ReadWholeFileReusing(path, buffer_);
+  tail_ = buffer_.size() - SplitLines(buffer_.view(), ends_);
+  bufferIsSavedForm_ = false;
 }
 
 void TStringList::AssignText(ByteBuffer&& bytes) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_io.h"
 #include "core/pod_buffer.h"
 
 namespace tarnex {
@@ -25,6 +26,9 @@ class TStringList {
 
   // Replaces the content with the lines of the file; EFOpenError, the list then unchanged.
   void LoadFromFile(const std::string& path);
+  // The same, in the memory the list holds already where the file fits (a list that takes one
+  // file after another is grown once). On failure the list is empty.
+  void LoadReusing(const std::string& path);
   // Replaces the content with the lines of bytes, which the list takes over.
   void AssignText(ByteBuffer&& bytes);
   // The same, gathering the line ends in scratch (kept by the caller from file to file, so
@@ -39,6 +43,8 @@ class TStringList {
   // The bytes of a loaded file that the lines leave out: from its first NUL on (kept, so that
   // the file can be written back whole).
   std::string_view IgnoredTail() const { return buffer_.view().substr(buffer_.size() - tail_); }
+  // Every byte the list holds: Text() and IgnoredTail() together, as the file was.
+  std::string_view Bytes() const { return buffer_.view(); }
   std::size_t LineStart(int i) const;
   std::size_t LineEnd(int i) const { return ends_[static_cast<std::size_t>(i)]; }
   // The index of the line whose bytes or break hold offset, searching from line first on.

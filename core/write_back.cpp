@@ -1,6 +1,7 @@
 #include "core/write_back.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "core/platform.h"
@@ -14,8 +15,19 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr auto npos = std::string_view::npos;
 
 // The number line of a block, with the mark in the report's encoding or as the platform shows it.
+void NumberLine(int lineNumber, std::string_view mark, std::string& out) {
+  char digits[16];
+  char* const end = std::to_chars(digits, digits + sizeof digits, lineNumber).ptr;
+  out.assign("-----");
+  out.append(digits, static_cast<std::size_t>(end - digits));
+  out.append(mark);
+  out.append("--------------------");
+}
+
 std::string NumberLine(int lineNumber, std::string_view mark) {
-  return "-----" + std::to_string(lineNumber) + std::string(mark) + "--------------------";
+  std::string out;
+  NumberLine(lineNumber, mark, out);
+  return out;
 }
 
 bool LooksLikeNumberLine(std::string_view line, ReportEncoding encoding) {
@@ -165,6 +177,7 @@ void CheckedReport::MatchBlocks(const TStringList& source, const XstrBlocks& blo
   if (first != head) Add(true, 0, npos, Message(texts::HeaderName, {shownName}));
 
   std::vector<Region> regions;
+  std::string number;  // the number line a block must have
   int r = 2;  // the report line being matched, an index
   const XstrBlock* previous = nullptr;
   // A separator where the block's lines or the footer should go on, or another line where a
@@ -185,8 +198,7 @@ void CheckedReport::MatchBlocks(const TStringList& source, const XstrBlocks& blo
       return;
     }
     if (lines_.Strings(r) != SeparatorLine) return misplaced(r);
-    const std::string number =
-        NumberLine(block.firstLine + 1, InReport(texts::LineNumberMark, encoding_));
+    NumberLine(block.firstLine + 1, InReport(texts::LineNumberMark, encoding_), number);
     if (r + 1 >= count) {
       Add(true, r, npos, Message(texts::ReportEndsEarly, {std::to_string(block.firstLine + 1)}));
       return;
@@ -332,22 +344,29 @@ void CheckedReport::CheckTexts(const TStringList& source, std::size_t firstPiece
   while (i < pieces_.size()) {
     std::size_t end = i;
     while (end < pieces_.size() && pieces_[end].statement == pieces_[i].statement) ++end;
-    std::vector<std::string_view> was;
-    std::vector<std::string_view> now;
-    bool same = true;
-    bool wasEmpty = true;
-    bool nowEmpty = true;
-    for (std::size_t k = i; k < end; ++k) {
+    const auto wasAt = [&](std::size_t k) {
       const Piece& piece = pieces_[k];
-      was.push_back(sourceText.substr(piece.sourceBegin, piece.sourceEnd - piece.sourceBegin));
-      now.push_back(lines_.Strings(piece.reportLine)
-                        .substr(piece.reportBegin, piece.reportEnd - piece.reportBegin));
-      same = same && was.back() == now.back();
-      wasEmpty = wasEmpty && was.back().empty();
-      nowEmpty = nowEmpty && now.back().empty();
-    }
+      return sourceText.substr(piece.sourceBegin, piece.sourceEnd - piece.sourceBegin);
+    };
+    const auto nowAt = [&](std::size_t k) {
+      const Piece& piece = pieces_[k];
+      return lines_.Strings(piece.reportLine)
+          .substr(piece.reportBegin, piece.reportEnd - piece.reportBegin);
+    };
+    bool same = true;
+    for (std::size_t k = i; k < end && same; ++k) same = wasAt(k) == nowAt(k);
     ++texts_;
     if (!same) {
+      std::vector<std::string_view> was;
+      std::vector<std::string_view> now;
+      bool wasEmpty = true;
+      bool nowEmpty = true;
+      for (std::size_t k = i; k < end; ++k) {
+        was.push_back(wasAt(k));
+        now.push_back(nowAt(k));
+        wasEmpty = wasEmpty && was.back().empty();
+        nowEmpty = nowEmpty && now.back().empty();
+      }
       ++changed_;
       const Piece& first = pieces_[i];
       if (nowEmpty && !wasEmpty) Add(false, first.reportLine, first.reportBegin, Message(texts::EmptyText));
@@ -386,6 +405,10 @@ void CheckedReport::Merge(const TStringList& source, std::string& out) const {
   }
   out.append(text.substr(done));
   out.append(tail);
+}
+
+void CheckedReport::ReturnReport(TStringList& report) {
+  report.swap(converted_ ? original_ : lines_);
 }
 
 }  // namespace tarnex

@@ -47,6 +47,8 @@ class CheckedReport {
   // The merged file: source's bytes with the report's texts, then the bytes from its first NUL
   // on. Only when there are no errors.
   void Merge(const TStringList& source, std::string& out) const;
+  // Hands the report's lines back, as they were read, for their memory; the results stay.
+  void ReturnReport(TStringList& report);
 
  private:
   // A text of the source and what the report has in its place.

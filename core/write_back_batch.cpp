@@ -1,10 +1,13 @@
 #include "core/write_back_batch.h"
 
-#include <memory>
+#include <algorithm>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/load.h"
+#include "core/parallel_for.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/texts.h"
@@ -15,17 +18,64 @@ namespace {
 
 constexpr std::string_view kReportSuffix = "_XSTR.txt";
 
-// A source as the write-back holds it: its lines (with the bytes from a NUL on) and its report
-// checked against it.
-struct Pair {
-  std::string source;
-  std::string report;
-  TStringList lines;
-  std::unique_ptr<CheckedReport> checked;
+// A pair as the check leaves it: its problems and counts and, when it passed, its files
+// written beside their places, to be put there once the whole batch has passed.
+struct Checked {
+  std::vector<WriteBackProblem> problems;
+  int errors = 0;
+  int texts = 0;
+  int textsChanged = 0;
+  std::vector<PendingFile> files;  // in the order they are put in place: the backup first
+};
+
+// The buffers of one thread, grown once for the largest file: a batch takes little more memory
+// than its largest pair, and that memory is warm from one file to the next.
+struct Buffers {
+  TStringList source;
+  TStringList report;
+  XstrBlocks blocks;
+  std::string merged;
 };
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
   return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
+}
+
+// Reads and checks one pair; when it passed and write is set, writes its files beside their
+// places.
+void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
+               Buffers& buffers, Checked& checked) {
+  Platform& platform = CurrentPlatform();
+  buffers.source.LoadReusing(source);
+  buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
+  FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
+                 buffers.blocks);
+  const std::string name = ExtractFileName(source);
+  CheckedReport pair(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
+                     std::move(buffers.report), request.encoding);
+  checked.problems = pair.Problems();
+  checked.errors = pair.Errors();
+  checked.texts = pair.Texts();
+  checked.textsChanged = pair.TextsChanged();
+  if (checked.errors == 0 && write) {
+    const std::string_view bytes = buffers.source.Bytes();
+    if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
+    if (checked.textsChanged == 0) {
+      checked.files.emplace_back(TargetOf(request, source), bytes);
+    } else {
+      pair.Merge(buffers.source, buffers.merged);
+      checked.files.emplace_back(TargetOf(request, source), buffers.merged);
+    }
+  }
+  pair.ReturnReport(buffers.report);
+}
+
+// Threads for a batch: as many as the platform allows and the machine has.
+int ThreadsFor(std::size_t count) {
+  const std::size_t machine = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = std::min<std::size_t>(
+      {static_cast<std::size_t>(std::max(1, CurrentPlatform().Threads())), machine, count});
+  return static_cast<int>(std::max<std::size_t>(threads, 1));
 }
 
 }  // namespace
@@ -39,40 +89,42 @@ std::string BackupPathOf(const std::string& source) { return source + "~"; }
 WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui) {
   constexpr std::size_t kMaxSources = 1001;
   if (request.sources.size() > kMaxSources) throw TooManyFilesError(request.sources.size());
-  Platform& platform = CurrentPlatform();
-
-  // Read and check every pair before anything is written.
   const std::size_t count = request.sources.size();
-  std::vector<std::string> reportPaths;
-  for (const std::string& source : request.sources) {
-    reportPaths.push_back(ReportPathOf(request.reportFolder, source));
+  if (request.inPlace && request.backup) {
+    // A backup must not take the place of another source of the batch.
+    const std::unordered_set<std::string> sources(request.sources.begin(), request.sources.end());
+    for (const std::string& source : request.sources) {
+      if (sources.contains(BackupPathOf(source))) {
+        throw EWriteBackRefused(Fill(Display(texts::BackupIsSource), {BackupPathOf(source)}));
+      }
+    }
   }
-  std::vector<TStringList> sourceLines(count);
-  std::vector<TStringList> reportLines(count);
-  ReadAndSplit(request.sources, sourceLines);
-  ReadAndSplit(reportPaths, reportLines);
 
-  std::vector<Pair> pairs(count);
-  XstrBlocks blocks;
+  // Check every pair, and write the merged files beside their places while the bytes are at
+  // hand; nothing is put in place before every pair has passed and the question is answered.
+  // Once a pair has failed, the others are only checked.
+  std::vector<Checked> checked(count);
+  {
+    const int threads = ThreadsFor(count);
+    std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
+    std::atomic<bool> failed = request.checkOnly;
+    ParallelFor(count, threads, [&](std::size_t k, int worker) {
+      CheckPair(request, request.sources[k], !failed.load(), buffers[static_cast<std::size_t>(worker)],
+                checked[k]);
+      if (checked[k].errors > 0) failed.store(true);
+    });
+  }
   WriteBackResult result;
   for (std::size_t k = 0; k < count; ++k) {
-    Pair& pair = pairs[k];
-    pair.source = request.sources[k];
-    pair.report = reportPaths[k];
-    pair.lines.swap(sourceLines[k]);
-    FindXstrBlocks(pair.lines, SearchCodePage(request.encoding, platform.ActiveCodePage()), blocks);
-    const std::string name = ExtractFileName(pair.source);
-    pair.checked = std::make_unique<CheckedReport>(pair.lines, blocks,
-                                                   ReportName(name, request.encoding), name,
-                                                   std::move(reportLines[k]), request.encoding);
-    for (const WriteBackProblem& problem : pair.checked->Problems()) {
-      result.problems.push_back({pair.report, problem});
+    const std::string report = ReportPathOf(request.reportFolder, request.sources[k]);
+    for (WriteBackProblem& problem : checked[k].problems) {
+      result.problems.push_back({report, std::move(problem)});
     }
-    result.errors += pair.checked->Errors();
-    result.warnings += pair.checked->Warnings();
-    result.texts += pair.checked->Texts();
-    result.textsChanged += pair.checked->TextsChanged();
+    result.errors += checked[k].errors;
+    result.texts += checked[k].texts;
+    result.textsChanged += checked[k].textsChanged;
   }
+  result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) {
     result.outcome = WriteBackOutcome::Refused;
     return result;
@@ -82,11 +134,11 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     return result;
   }
 
-  // One question, before anything is written, when a file would be replaced.
-  for (const Pair& pair : pairs) {
+  // One question, before anything is put in place, when a file would be replaced.
+  for (const std::string& source : request.sources) {
     const std::string existing =
-        request.inPlace ? (request.backup ? BackupPathOf(pair.source) : std::string())
-                        : TargetOf(request, pair.source);
+        request.inPlace ? (request.backup ? BackupPathOf(source) : std::string())
+                        : TargetOf(request, source);
     if (existing.empty() || !FileExists(existing)) continue;
     if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {existing}))) {
       result.outcome = WriteBackOutcome::Stopped;
@@ -95,18 +147,9 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     break;
   }
 
-  std::string merged;
-  for (Pair& pair : pairs) {
-    if (request.inPlace && request.backup) {
-      merged.assign(pair.lines.Text());
-      merged += pair.lines.IgnoredTail();
-      WriteFileReplacing(BackupPathOf(pair.source), merged);
-    }
-    pair.checked->Merge(pair.lines, merged);
-    WriteFileReplacing(TargetOf(request, pair.source), merged);
-    // What is written is no longer needed.
-    pair.checked.reset();
-    TStringList().swap(pair.lines);
+  // In the order of the sources, so that a file named twice ends as the last one.
+  for (Checked& pair : checked) {
+    for (PendingFile& file : pair.files) file.Commit();
   }
   result.outcome = WriteBackOutcome::Written;
   return result;

@@ -1,8 +1,9 @@
 #pragma once
 // The write-back of a batch: every source with its edited report, all or nothing. Every pair is
-// read and checked first; when any has an error, nothing is written. The files are then
-// written as reports are (a temporary file beside, then put in place), after one question when
-// any of them exists already.
+// read and checked, and its merged file written into a temporary file beside its place; only
+// when every pair has passed, and after one question when any of the files exists already, are
+// they put in place, each in one step. Else the temporary files are removed and nothing has
+// changed.
 
 #include <string>
 #include <vector>

@@ -43,6 +43,7 @@ TEST(TextsTest, BothFormsOfEveryTextAgree) {
       texts::MoreProblems,
       texts::WriteBackCompleted,
       texts::WriteBackStopped,
+      texts::BackupIsSource,
       texts::NothingLoaded,
       texts::OutputIsSourceFolder,
       texts::WriteBackMenu,

@@ -2,6 +2,9 @@
 // written, in place with and without backups, the window's way through the session, and every
 // file operation failing at each of its calls without a file lost or half-written.
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -138,6 +141,69 @@ TEST(WriteBackBatchTest, InPlaceKeepsTheOldSourceUnlessToldNot) {
   }
 }
 
+// A backup that would take the place of another source of the batch stops it at once.
+TEST(WriteBackBatchTest, ABackupMustNotReplaceAnotherSource) {
+  RoundTrip trip;
+  WriteBackRequest request = trip.Request();
+  request.sources.push_back(trip.sourceDir.Write("b.fs2~", "an older b.fs2"));
+  request.inPlace = true;
+  EXPECT_THROW(WriteBackReports(request, trip.ui), EWriteBackRefused);
+  trip.ExpectSourcesUntouched();
+  EXPECT_EQ(test::ReadFile(trip.sourceDir / "b.fs2~"), "an older b.fs2");
+  request.backup = false;
+  EXPECT_THROW(WriteBackReports(request, trip.ui), EFOpenError)
+      << "without backups it is only a source without its report";
+}
+
+// More sources than threads check them: the problems come in the order of the sources, a file
+// that cannot be read is the first one in that order, and nothing is left behind until every
+// pair passes.
+TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
+  test::TempDir sourceDir, reportDir, out;
+  WriteBackRequest request;
+  request.reportFolder = reportDir.path();
+  request.outputFolder = out.path();
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < 40; ++k) {
+    const std::string name = "m" + std::to_string(k) + ".fs2";
+    texts.push_back("#" + std::to_string(k) + "\r\n$Name: XSTR(\"text\", " + std::to_string(k) + ")\r\n");
+    request.sources.push_back(sourceDir.Write(name, texts.back()));
+    std::string report = test::ReportOf(texts.back(), name);
+    if (k % 10 == 7) report.replace(report.find("$Name"), 5, "$NAME");
+    reportDir.Write(name + "_XSTR.txt", report);
+  }
+  test::ScriptedUi ui;
+  WriteBackResult result = WriteBackReports(request, ui);
+  EXPECT_EQ(result.outcome, WriteBackOutcome::Refused);
+  std::vector<std::string> reports;
+  for (const ReportProblem& p : result.problems) reports.push_back(ExtractFileName(p.report));
+  EXPECT_THAT(reports, ElementsAre("m7.fs2_XSTR.txt", "m17.fs2_XSTR.txt", "m27.fs2_XSTR.txt",
+                                   "m37.fs2_XSTR.txt"));
+  EXPECT_THAT(out.List(), IsEmpty());
+
+  std::filesystem::remove(reportDir / "m25.fs2_XSTR.txt");
+  std::filesystem::remove(reportDir / "m12.fs2_XSTR.txt");
+  try {
+    WriteBackReports(request, ui);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_THAT(test::ShownAsUtf8(e.what()), HasSubstr("m12.fs2_XSTR.txt"));
+  }
+  EXPECT_THAT(out.List(), IsEmpty());
+
+  for (std::size_t k = 0; k < 40; ++k) {
+    const std::string name = "m" + std::to_string(k) + ".fs2";
+    test::WriteFile(reportDir / (name + "_XSTR.txt"), test::ReportOf(texts[k], name));
+  }
+  result = WriteBackReports(request, ui);
+  EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
+  EXPECT_EQ(result.texts, 40);
+  ASSERT_EQ(out.List().size(), 40u);
+  for (std::size_t k = 0; k < 40; ++k) {
+    EXPECT_EQ(test::ReadFile(out / ("m" + std::to_string(k) + ".fs2")), texts[k]);
+  }
+}
+
 TEST(WriteBackBatchTest, AMissingReportIsAnOpenErrorThatNamesIt) {
   RoundTrip trip;
   test::TempDir empty;
@@ -199,6 +265,7 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackGoesThroughTheSession) {
 // file is either as it was or wholly written, no temporary file stays, and no source is touched.
 TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
   int counts[static_cast<int>(test::Op::Count)] = {};
+  std::vector<std::string> closed;  // the file of each close, in order
   {
     RoundTrip trip;
     trip.out.Write("b.fs2", "mine");
@@ -209,6 +276,12 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
     ASSERT_EQ(WriteBackReports(request, trip.ui).outcome, WriteBackOutcome::Written);
     for (int op = 0; op < static_cast<int>(test::Op::Count); ++op) {
       counts[op] = counting.Calls(static_cast<test::Op>(op));
+    }
+    closed = counting.Paths(test::Op::Close);
+    for (std::string& path : closed) {
+      const bool read = std::find(request.sources.begin(), request.sources.end(), path) !=
+                        request.sources.end();
+      path = read || path.ends_with("_XSTR.txt") ? "read" : "written";
     }
   }
   ASSERT_EQ(counts[static_cast<int>(test::Op::Open)], 6) << "three sources, three reports";
@@ -229,7 +302,7 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
         failed = true;
       }
       // A close of a file that was read whole loses nothing.
-      if (op != test::Op::Close || k > 6) {
+      if (op != test::Op::Close || closed[static_cast<std::size_t>(k) - 1] == "written") {
         EXPECT_TRUE(failed);
       }
       EXPECT_EQ(platform.OpenFiles(), 0u) << "a file left open";
