@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_io.h"
 #include "core/pod_buffer.h"
 
 namespace tarnex {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/ansi_pos.h"
+#include "core/cpu_features.h"
 #include "tests/support/reference_model.h"
 
 namespace tarnex {
@@ -45,10 +47,10 @@ TEST(AnsiPosTest, FindsTheFirstCountedOccurrence) {
   }
 }
 
-// The wide search tests 32 offsets at a time for the first and the last byte of sub: hits on
+// The searches test 32 or 64 offsets at a time for the first and the last byte of sub: hits on
 // either side of a block edge, near the end of the text, and texts full of near misses must
 // give what a plain search gives.
-TEST(AnsiPosTest, WideSearchAgreesWithAPlainSearch) {
+void CheckSearchOnRandomText() {
   std::uint32_t state = 2024;
   auto next = [&state] {
     state = state * 1103515245u + 12345u;
@@ -57,13 +59,22 @@ TEST(AnsiPosTest, WideSearchAgreesWithAPlainSearch) {
   const std::string_view alphabet = "XSTR(a";
   const std::string_view subs[] = {"X", "XS", "XR", "XSTR", "XSTRX", "STR("};
   for (int round = 0; round < 2000; ++round) {
-    std::string text(next() % 150, 'a');
+    std::string text(next() % 300, 'a');
     for (char& c : text) c = alphabet[next() % alphabet.size()];
     const std::string_view sub = subs[static_cast<std::size_t>(round) % std::size(subs)];
     const std::size_t from = text.empty() ? 0 : next() % (text.size() + 2);
     SCOPED_TRACE(testing::Message() << "text " << text << " sub " << sub << " from " << from);
     const std::size_t expected = from > text.size() ? std::string_view::npos : text.find(sub, from);
     ASSERT_EQ(FindBytes(text, sub, from), expected);
+  }
+}
+
+TEST(AnsiPosTest, BothSearchesAgreeWithAPlainSearch) {
+  for (const bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "narrow form" : "the processor's form");
+    std::optional<ScopedNarrowScans> form;
+    if (narrow) form.emplace();
+    CheckSearchOnRandomText();
   }
 }
 

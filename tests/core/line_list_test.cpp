@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "core/cpu_features.h"
 #include "core/errors.h"
 #include "core/string_list.h"
 #include "tests/support/cp932_text.h"
@@ -56,9 +58,10 @@ TEST(LineListTest, LoadSplitsByTheLineRules) {
   }
 }
 
-// The wide scan works on 64-byte blocks: breaks at block edges, a CR LF pair split across two
-// blocks and a NUL in a later block must give the same lines as the byte-by-byte rule.
-TEST(LineListTest, WideScanAgreesWithTheRuleOnRandomText) {
+// The scans work on 64-byte blocks: breaks at block edges, a CR LF pair split across two
+// blocks, blocks with few and with many breaks, and a NUL in a later block must give the same
+// lines as the byte-by-byte rule.
+void CheckSplitOnRandomText() {
   std::uint32_t state = 12345;
   auto next = [&state] {
     state = state * 1103515245u + 12345u;
@@ -67,9 +70,10 @@ TEST(LineListTest, WideScanAgreesWithTheRuleOnRandomText) {
   test::TempDir dir;
   for (int round = 0; round < 400; ++round) {
     std::string bytes(next() % 300, 'a');
+    const unsigned breaks = round % 2 == 0 ? 8 : 1;  // in a hundred: many lines or long ones
     for (char& c : bytes) {
       const auto r = next() % 100;
-      c = r < 8 ? '\r' : r < 16 ? '\n' : r == 16 && round % 4 == 0 ? '\0' : static_cast<char>('a' + r % 26);
+      c = r < breaks ? '\r' : r < 2 * breaks ? '\n' : r == 16 && round % 4 == 0 ? '\0' : static_cast<char>('a' + r % 26);
     }
     SCOPED_TRACE(round);
     TStringList list;
@@ -83,6 +87,15 @@ TEST(LineListTest, WideScanAgreesWithTheRuleOnRandomText) {
   TStringList list;
   list.LoadFromFile(dir.Write("edge", edge));
   EXPECT_EQ(Lines(list), test::RefSplit(edge));
+}
+
+TEST(LineListTest, BothScansAgreeWithTheRuleOnRandomText) {
+  for (const bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "narrow form" : "the processor's form");
+    std::optional<ScopedNarrowScans> form;
+    if (narrow) form.emplace();
+    CheckSplitOnRandomText();
+  }
 }
 
 TEST(LineListTest, SaveEndsEveryLineWithCrLf) {
