@@ -33,6 +33,8 @@ class ScopedNarrowScans {
 #if TARNEX_WIDE_SCANS
   ScopedNarrowScans() : previous_(WideScansInUse().exchange(false)) {}
   ~ScopedNarrowScans() { WideScansInUse().store(previous_); }
+#else
+  ScopedNarrowScans() = default;
 #endif
   ScopedNarrowScans(const ScopedNarrowScans&) = delete;
   ScopedNarrowScans& operator=(const ScopedNarrowScans&) = delete;

@@ -165,8 +165,10 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   request.outputFolder = out.path();
   std::vector<std::string> texts;
   for (std::size_t k = 0; k < 40; ++k) {
-    const std::string name = "m" + std::to_string(k) + ".fs2";
-    texts.push_back("#" + std::to_string(k) + "\r\n$Name: XSTR(\"text\", " + std::to_string(k) + ")\r\n");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on chains of string sums.
+    const std::string number = std::to_string(k);
+    const std::string name = std::string("m").append(number).append(".fs2");
+    texts.push_back(std::string("#").append(number).append("\r\n$Name: XSTR(\"text\", ").append(number).append(")\r\n"));
     request.sources.push_back(sourceDir.Write(name, texts.back()));
     std::string report = test::ReportOf(texts.back(), name);
     if (k % 10 == 7) report.replace(report.find("$Name"), 5, "$NAME");
@@ -192,7 +194,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   EXPECT_THAT(out.List(), IsEmpty());
 
   for (std::size_t k = 0; k < 40; ++k) {
-    const std::string name = "m" + std::to_string(k) + ".fs2";
+    const std::string name = std::string("m").append(std::to_string(k)).append(".fs2");
     test::WriteFile(reportDir / (name + "_XSTR.txt"), test::ReportOf(texts[k], name));
   }
   result = WriteBackReports(request, ui);
@@ -200,7 +202,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   EXPECT_EQ(result.texts, 40);
   ASSERT_EQ(out.List().size(), 40u);
   for (std::size_t k = 0; k < 40; ++k) {
-    EXPECT_EQ(test::ReadFile(out / ("m" + std::to_string(k) + ".fs2")), texts[k]);
+    EXPECT_EQ(test::ReadFile(out / std::string("m").append(std::to_string(k)).append(".fs2")), texts[k]);
   }
 }
 
