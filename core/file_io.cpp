@@ -31,7 +31,7 @@ class OpenFile {
   bool open_ = true;
 };
 
-// Removes a temporary file unless it has been put in its place.
+// Removes a temporary file unless Keep() hands it on.
 class TemporaryFile {
  public:
   TemporaryFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {}
@@ -41,7 +41,6 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  const std::string& path() const { return path_; }
   void Keep() { kept_ = true; }
 
  private:
