@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "core/ansi_pos.h"
-#include "core/cpu_features.h"
 #include "tests/support/reference_model.h"
+#include "tests/support/scan_forms.h"
 
 namespace tarnex {
 namespace {
@@ -70,12 +69,7 @@ void CheckSearchOnRandomText() {
 }
 
 TEST(AnsiPosTest, BothSearchesAgreeWithAPlainSearch) {
-  for (const bool narrow : {false, true}) {
-    SCOPED_TRACE(narrow ? "narrow form" : "the processor's form");
-    std::optional<ScopedNarrowScans> form;
-    if (narrow) form.emplace();
-    CheckSearchOnRandomText();
-  }
+  test::InBothScanForms(CheckSearchOnRandomText);
 }
 
 TEST(CodePageTest, LeadRangesAsTheSystemGivesThem) {

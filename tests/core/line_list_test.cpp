@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 
-#include "core/cpu_features.h"
 #include "core/errors.h"
 #include "core/string_list.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/reference_model.h"
+#include "tests/support/scan_forms.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnex {
@@ -90,12 +89,7 @@ void CheckSplitOnRandomText() {
 }
 
 TEST(LineListTest, BothScansAgreeWithTheRuleOnRandomText) {
-  for (const bool narrow : {false, true}) {
-    SCOPED_TRACE(narrow ? "narrow form" : "the processor's form");
-    std::optional<ScopedNarrowScans> form;
-    if (narrow) form.emplace();
-    CheckSplitOnRandomText();
-  }
+  test::InBothScanForms(CheckSplitOnRandomText);
 }
 
 TEST(LineListTest, SaveEndsEveryLineWithCrLf) {
