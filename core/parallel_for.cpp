@@ -31,8 +31,9 @@ void ParallelFor(std::size_t count, int threads,
     }
   };
   std::vector<std::thread> others;
-  const std::size_t wanted = threads > 1 ? static_cast<std::size_t>(threads) : 1;
-  const std::size_t extra = std::min(wanted, count) > 0 ? std::min(wanted, count) - 1 : 0;
+  // No more threads than items: this one and the others.
+  const std::size_t workers = std::min(static_cast<std::size_t>(std::max(threads, 1)), count);
+  const std::size_t extra = workers > 0 ? workers - 1 : 0;
   try {
     for (std::size_t t = 0; t < extra; ++t) others.emplace_back(run, static_cast<int>(t) + 1);
   } catch (...) {

@@ -71,11 +71,9 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
 }
 
 // Threads for a batch: as many as the platform allows and the machine has.
-int ThreadsFor(std::size_t count) {
-  const std::size_t machine = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = std::min<std::size_t>(
-      {static_cast<std::size_t>(std::max(1, CurrentPlatform().Threads())), machine, count});
-  return static_cast<int>(std::max<std::size_t>(threads, 1));
+int Threads() {
+  const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min(CurrentPlatform().Threads(), machine));
 }
 
 }  // namespace
@@ -105,7 +103,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   // Once a pair has failed, the others are only checked.
   std::vector<Checked> checked(count);
   {
-    const int threads = ThreadsFor(count);
+    const int threads = Threads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {

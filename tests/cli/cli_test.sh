@@ -64,14 +64,6 @@ check "the UTF-8 report is the Shift-JIS one in UTF-8" \
 run -o "$work/nowhere" "$samples/ships.tbl"
 check "an output folder that is not there" test "$status" -eq 2
 
-for args in "" "-y -n" "--bogus x" "-o"; do
-  # shellcheck disable=SC2086
-  run $args
-  check "usage error for '$args'" test "$status" -eq 64
-done
-run --help
-check "--help" test "$status" -eq 0
-run --version
-check "--version" has stdout "tarnex-extract (TARNEX)"
+usage tarnex-extract "" "-y -n" "--bogus x" "-o"
 
 finish

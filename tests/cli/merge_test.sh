@@ -87,14 +87,6 @@ run --encoding utf-8 -r "$u/rep" -o "$u/out" -y "$u/src/Mission1.fs2"
 check "a Shift-JIS report is refused in UTF-8 mode" test "$status" -eq 3
 check "the refusal names the mode" has stderr "Mission1.fs2_XSTR.txt:1: error: このファイルは Shift-JIS です"
 
-for args in "" "a.fs2" "-o $out" "-o $out --in-place a" "--bogus"; do
-  # shellcheck disable=SC2086
-  run $args
-  check "usage error for '$args'" test "$status" -eq 64
-done
-run --help
-check "--help" test "$status" -eq 0
-run --version
-check "--version" has stdout "tarnex-merge (TARNEX)"
+usage tarnex-merge "" "a.fs2" "-o $out" "-o $out --in-place a" "--bogus"
 
 finish

@@ -13,6 +13,20 @@ run() {  # run ARGS...: runs the tool with the arguments, keeping status, stdout
   status=$?
 }
 has() { grep -qF -- "$2" "$work/$1"; }
+# Each argument is a wrong command line (split at spaces): exit 64. Then --help and --version,
+# which names the tool as NAME (TARNEX).
+usage() {  # usage NAME COMMAND_LINE...
+  local name=$1 args; shift
+  for args in "$@"; do
+    # shellcheck disable=SC2086
+    run $args
+    check "usage error for '$args'" test "$status" -eq 64
+  done
+  run --help
+  check "--help" test "$status" -eq 0
+  run --version
+  check "--version" has stdout "$name (TARNEX)"
+}
 # The closing line, and the status of the whole test.
 finish() {
   echo "$passed passed, $failures failed"

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/xstr_report.h"
 #include "tests/support/model_blocks.h"
+#include "tests/support/real_sources.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,15 +17,11 @@ namespace tarnex {
 namespace {
 
 TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
-  const char* root = std::getenv("TARNEX_REALDATA");
-  if (root == nullptr || !std::filesystem::is_directory(root)) {
-    GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
-  }
+  const auto paths = test::RealSources();
+  if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
   int files = 0;
   int blocks = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "MANIFEST.tsv") continue;
-    const std::string path = entry.path().string();
+  for (const std::string& path : *paths) {
     SCOPED_TRACE(path);
     TStringList source;
     source.LoadFromFile(path);

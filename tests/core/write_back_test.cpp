@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "core/texts.h"
@@ -14,6 +12,7 @@
 #include "core/xstr_blocks.h"
 #include "core/xstr_report.h"
 #include "tests/support/cp932_text.h"
+#include "tests/support/real_sources.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/write_back_fixture.h"
@@ -323,16 +322,13 @@ TEST(WriteBackTest, InUtf8ModeTheTextsStayUtf8) {
 
 // Every real source written back from its own unedited report gives itself.
 TEST(WriteBackTest, EveryRealSourceWrittenBackUnchangedIsItself) {
-  const char* root = std::getenv("TARNEX_REALDATA");
-  if (root == nullptr || !std::filesystem::is_directory(root)) {
-    GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
-  }
+  const auto paths = test::RealSources();
+  if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
   int files = 0;
   int converted = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().filename() == "MANIFEST.tsv") continue;
-    SCOPED_TRACE(entry.path().string());
-    const std::string source = test::ReadFile(entry.path().string());
+  for (const std::string& path : *paths) {
+    SCOPED_TRACE(path);
+    const std::string source = test::ReadFile(path);
     const Checked checked = CheckPair(source, ReportOf(source, "m.fs2"));
     ASSERT_EQ(checked.errors, 0) << Shown(checked.problems.front());
     EXPECT_TRUE(checked.problems.empty());
