@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/line_breaks.h"
-#include "core/string_list.h"
-#include "core/xstr_report.h"
+#include "core/text/line_breaks.h"
+#include "core/text/string_list.h"
+#include "core/xstr/xstr_report.h"
 
 namespace {
 

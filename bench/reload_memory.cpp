@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
+#include "core/app/session.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/platform.h"
+#include "core/platform/platform.h"
 
 namespace tarnex::cli {
 namespace {

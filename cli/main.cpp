@@ -10,10 +10,10 @@
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "core/errors.h"
-#include "core/platform.h"
-#include "core/session.h"
-#include "core/utf8.h"
+#include "core/text/errors.h"
+#include "core/platform/platform.h"
+#include "core/app/session.h"
+#include "core/text/utf8.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/platform.h"
-#include "core/write_back_batch.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "core/write_back/write_back_batch.h"
 
 namespace {
 

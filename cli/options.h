@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
-#include "core/report_encoding.h"
+#include "core/xstr/report_encoding.h"
 
 namespace tarnex::cli {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/platform.h"
+#include "core/platform/platform.h"
 
 namespace tarnex::fuzz {
 

@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/string_list.h"
-#include "core/texts.h"
-#include "core/utf8.h"
-#include "core/write_back_batch.h"
-#include "core/xstr_report.h"
+#include "core/text/string_list.h"
+#include "core/text/texts.h"
+#include "core/text/utf8.h"
+#include "core/write_back/write_back_batch.h"
+#include "core/xstr/xstr_report.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
 #include "tests/support/reference_model.h"

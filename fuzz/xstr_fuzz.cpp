@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ansi_pos.h"
-#include "core/session.h"
-#include "core/xstr_blocks.h"
+#include "core/text/ansi_pos.h"
+#include "core/app/session.h"
+#include "core/xstr/xstr_blocks.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
 #include "tests/support/model_blocks.h"

@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <utility>
 
-#include "core/main_form_layout.h"
-#include "core/session.h"
+#include "core/app/main_form_layout.h"
+#include "core/app/session.h"
 #include "ui/error_display.h"
 #include "ui/form_font.h"
 #include "ui/open_dialog.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "ui/message_boxes.h"
 
 namespace tarnex::ui {

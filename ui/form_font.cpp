@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/main_form_layout.h"
+#include "core/app/main_form_layout.h"
 #include "ui/shown_text.h"
 
 namespace tarnex::ui {

@@ -1,6 +1,6 @@
 #include "ui/message_boxes.h"
 
-#include "core/application_title.h"
+#include "core/app/application_title.h"
 #include "ui/shown_text.h"
 
 #include <QCoreApplication>

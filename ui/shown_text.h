@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::ui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/user_interface.h"
+#include "core/platform/user_interface.h"
 
 class QWidget;
 class TOpenDialog;

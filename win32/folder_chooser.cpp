@@ -2,8 +2,8 @@
 
 #include <shlobj.h>
 
-#include "core/texts.h"
-#include "core/texts.h"
+#include "core/text/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::win32 {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "win32/settings.h"
-#include "core/main_form_layout.h"
+#include "core/app/main_form_layout.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "core/session.h"
+#include "core/app/session.h"
 #include "win32/window_ui.h"
 
 namespace tarnex::win32 {

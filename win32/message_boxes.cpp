@@ -1,6 +1,6 @@
 #include "win32/message_boxes.h"
 
-#include "core/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -1,7 +1,7 @@
 #include "win32/ui_rules.h"
 
-#include "core/ansi_pos.h"
-#include "core/paths.h"
+#include "core/text/ansi_pos.h"
+#include "core/platform/paths.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/code_page.h"
+#include "core/text/code_page.h"
 
 namespace tarnex::win32 {
 

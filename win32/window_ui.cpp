@@ -2,8 +2,8 @@
 
 #include <commdlg.h>
 
-#include "core/application_title.h"
-#include "core/platform.h"
+#include "core/app/application_title.h"
+#include "core/platform/platform.h"
 #include "win32/folder_chooser.h"
 #include "win32/message_boxes.h"
 #include "win32/ui_rules.h"

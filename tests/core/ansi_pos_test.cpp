@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/ansi_pos.h"
+#include "core/text/ansi_pos.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scan_forms.h"
 

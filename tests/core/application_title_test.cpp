@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/application_title.h"
+#include "core/app/application_title.h"
 
 namespace tarnex {
 namespace {

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <map>
 
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/session.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/app/session.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/model_report.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/beside_thread.h"
+#include "core/memory/beside_thread.h"
 
 namespace tarnex {
 namespace {

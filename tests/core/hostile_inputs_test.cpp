@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <random>
 
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/session.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/app/session.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"

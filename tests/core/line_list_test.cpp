@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "core/errors.h"
-#include "core/string_list.h"
+#include "core/text/errors.h"
+#include "core/text/string_list.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/list_lines.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/page_arena.h"
+#include "core/memory/page_arena.h"
 
 namespace tarnex {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/memory/parallel_for.h"
 
 namespace tarnex {
 namespace {

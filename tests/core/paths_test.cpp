@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/paths.h"
+#include "core/platform/paths.h"
 
 namespace tarnex {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "core/errors.h"
-#include "core/platform.h"
-#include "core/string_list.h"
+#include "core/text/errors.h"
+#include "core/platform/platform.h"
+#include "core/text/string_list.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnex {

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/session.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/app/session.h"
 #include "tests/support/mounted_tmpfs.h"
 #include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"

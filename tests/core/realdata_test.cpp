@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "core/paths.h"
-#include "core/platform.h"
-#include "core/xstr_report.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "core/xstr/xstr_report.h"
 #include "tests/support/model_blocks.h"
 #include "tests/support/real_sources.h"
 #include "tests/support/reference_model.h"

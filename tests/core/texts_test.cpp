@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/main_form_layout.h"
-#include "core/texts.h"
+#include "core/app/main_form_layout.h"
+#include "core/text/texts.h"
 #include "tests/support/cp932_text.h"
 
 namespace tarnex {

@@ -8,10 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/session.h"
-#include "core/write_back_batch.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/app/session.h"
+#include "core/write_back/write_back_batch.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/scripted_ui.h"

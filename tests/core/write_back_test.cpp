@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/texts.h"
-#include "core/utf8.h"
-#include "core/write_back.h"
-#include "core/xstr_blocks.h"
-#include "core/xstr_report.h"
+#include "core/text/texts.h"
+#include "core/text/utf8.h"
+#include "core/write_back/write_back.h"
+#include "core/xstr/xstr_blocks.h"
+#include "core/xstr/xstr_report.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/real_sources.h"
 #include "tests/support/reference_model.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/texts.h"
-#include "core/xstr_report.h"
+#include "core/text/texts.h"
+#include "core/xstr/xstr_report.h"
 #include "tests/support/list_lines.h"
 #include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
+#include "core/platform/platform.h"
 
 namespace tarnex::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/string_list.h"
+#include "core/text/string_list.h"
 
 namespace tarnex::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/xstr_blocks.h"
+#include "core/xstr/xstr_blocks.h"
 #include "tests/support/reference_model.h"
 
 namespace tarnex::test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/paths.h"
+#include "core/platform/paths.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/temp_dir.h"
 

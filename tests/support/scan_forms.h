@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "core/cpu_features.h"
+#include "core/text/cpu_features.h"
 
 namespace tarnex::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/user_interface.h"
+#include "core/platform/user_interface.h"
 #include "tests/support/cp932_text.h"
 
 namespace tarnex::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
+#include "core/app/session.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 

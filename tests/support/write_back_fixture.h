@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/string_list.h"
-#include "core/xstr_report.h"
+#include "core/text/string_list.h"
+#include "core/xstr/xstr_report.h"
 
 namespace tarnex::test {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/session.h"
+#include "core/app/session.h"
 #include "modal_answerer.h"
 #include "ui/TARNEXMainform.h"
 #include "ui_test_support.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core/session.h"
+#include "core/app/session.h"
 #include "modal_answerer.h"
 #include "ui/TARNEXMainform.h"
 #include "ui/open_dialog.h"

@@ -12,7 +12,7 @@
 
 #include "win32/folder_chooser.h"
 #include "win32/tests/box_watcher.h"
-#include "core/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::win32 {
 namespace {

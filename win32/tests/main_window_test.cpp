@@ -12,15 +12,15 @@
 #include <string>
 #include <thread>
 
-#include "core/application_title.h"
-#include "core/platform.h"
-#include "core/texts.h"
-#include "core/main_form_layout.h"
+#include "core/app/application_title.h"
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+#include "core/app/main_form_layout.h"
 #include "win32/main_window.h"
 #include "win32/settings.h"
 #include "win32/tests/box_watcher.h"
 #include "win32/ui_rules.h"
-#include "core/texts.h"
+#include "core/text/texts.h"
 
 namespace tarnex::win32 {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "win32/message_boxes.h"
 #include "win32/tests/box_watcher.h"
-#include "core/texts.h"
+#include "core/text/texts.h"
 #include "win32/window_ui.h"
 
 namespace tarnex::win32 {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/errors.h"
-#include "core/paths.h"
-#include "core/platform.h"
-#include "core/string_list.h"
-#include "core/texts.h"
+#include "core/text/errors.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "core/text/string_list.h"
+#include "core/text/texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnex {

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/main_form_layout.h"
-#include "core/texts.h"
+#include "core/app/main_form_layout.h"
+#include "core/text/texts.h"
 #include "win32/tests/box_watcher.h"
 
 namespace {

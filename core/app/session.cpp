@@ -1,0 +1,152 @@
+#include "core/app/session.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/text/errors.h"
+#include "core/platform/file_io.h"
+#include "core/platform/load.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+
+namespace tarnex {
+
+Session::Session(UserInterface& ui) : SourceLines(SlotCount), ui_(ui) {}
+
+void Session::LoadSourceFiles() {
+  std::vector<std::string> files;
+  if (!ui_.ChooseSourceFiles(LastOpenDir, files)) {
+    ChosenFiles = std::move(files);
+    return;
+  }
+  LoadSourceFiles(files);
+}
+
+void Session::LoadSourceFiles(const std::vector<std::string>& files) {
+  ChosenFiles = files;
+  const std::size_t chosen = ChosenFiles.size();
+  if (chosen > static_cast<std::size_t>(SlotCount)) throw TooManyFilesError(chosen);
+
+  // Read everything first; the slots change only when every file was read.
+  std::vector<TStringList> loaded(chosen);
+  ReadAndSplit(ChosenFiles, loaded);
+
+  for (std::size_t k = 0; k < chosen; ++k) SourceLines[k].swap(loaded[k]);
+  // The lines of a larger earlier load: no caller reads past LoadedCount, and their memory
+  // (the load's arena too, once no list holds it) goes back to the system.
+  for (std::size_t k = chosen; k < static_cast<std::size_t>(LoadedCount); ++k) {
+    TStringList().swap(SourceLines[k]);
+  }
+  LoadedFiles = ChosenFiles;
+  LoadedCount = static_cast<int>(chosen);
+  if (chosen > 0) LastOpenDir = ExtractFileDir(ChosenFiles.back());
+}
+
+namespace {
+
+// At most this many problems are listed in a message; the rest are counted.
+constexpr std::size_t kProblemsShown = 20;
+
+// "NAME_XSTR.txt 12行目: message" for each of the first problems of a kind.
+std::vector<std::string> ProblemLines(const WriteBackResult& result, bool errors) {
+  std::vector<std::string> lines;
+  std::size_t more = 0;
+  for (const ReportProblem& p : result.problems) {
+    if (p.problem.error != errors) continue;
+    if (lines.size() == kProblemsShown) {
+      ++more;
+      continue;
+    }
+    std::string line = ExtractFileName(p.report);
+    if (p.problem.line > 0) {
+      line += ' ';
+      line += std::to_string(p.problem.line);
+      line += Display(texts::LineNumberMark);
+    }
+    lines.push_back(line + ": " + p.problem.message);
+  }
+  if (more > 0) lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(more)}));
+  return lines;
+}
+
+}  // namespace
+
+WriteBackOutcome Session::WriteBackTranslations() {
+  if (LoadedCount == 0) {
+    ui_.Inform(std::string(Display(texts::NothingLoaded)), {});
+    return WriteBackOutcome::Cancelled;
+  }
+  WriteBackRequest request;
+  request.reportFolder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
+  if (!ui_.SelectFolder(texts::ReportFolderPrompt, request.reportFolder)) {
+    return WriteBackOutcome::Cancelled;
+  }
+  request.outputFolder = request.reportFolder;
+  if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
+    return WriteBackOutcome::Cancelled;
+  }
+  request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
+  request.encoding = Encoding;
+  // The sources are never replaced from the window: a folder that holds one is refused.
+  Platform& platform = CurrentPlatform();
+  const std::string output = platform.FullPath(request.outputFolder);
+  for (const std::string& source : request.sources) {
+    if (platform.FullPath(ExtractFileDir(source)) == output) {
+      throw EWriteBackRefused(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
+    }
+  }
+
+  const WriteBackResult result = WriteBackReports(request, ui_);
+  if (result.outcome == WriteBackOutcome::Refused) {
+    std::string message = Fill(Display(texts::WriteBackRefused), {std::to_string(result.errors)});
+    for (const std::string& line : ProblemLines(result, true)) message += "\n" + line;
+    throw EWriteBackRefused(message);
+  }
+  if (result.outcome == WriteBackOutcome::Stopped) {
+    ui_.Inform(std::string(Display(texts::WriteBackStopped)), {});
+    return result.outcome;
+  }
+  ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + WriteBackSummary(result),
+             ProblemLines(result, false));
+  return result.outcome;
+}
+
+ReportResult Session::ExtractXstrBlocks(int k) {
+  if (k < 0 || k >= LoadedCount) throw IndexError(k);
+  Platform& platform = CurrentPlatform();
+  const auto index = static_cast<std::size_t>(k);
+  const std::string name = ReportName(ExtractFileName(LoadedFiles[index]), Encoding);
+  return tarnex::ExtractXstrBlocks(SourceLines[index], name, ReportLines,
+                                   SearchCodePage(Encoding, platform.ActiveCodePage()), Encoding);
+}
+
+ExportOutcome Session::ExportXstrReports() {
+  std::string folder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
+  if (!ui_.SelectOutputFolder(folder)) return ExportOutcome::Cancelled;
+
+  OverwriteAll = false;
+  std::vector<std::string> notes;
+  for (int k = 0; k < LoadedCount; ++k) {
+    const std::string& source = LoadedFiles[static_cast<std::size_t>(k)];
+    const std::string path = JoinPath(folder, ExtractFileName(source) + OutputSuffix);
+    if (FileExists(path) && !OverwriteAll) {
+      if (!ui_.Confirm(Fill(Display(texts::OverwriteQuestion), {path}))) {
+        ui_.Inform(std::string(Display(texts::ExportStopped)), notes);
+        return ExportOutcome::Stopped;
+      }
+      OverwriteAll = true;
+    }
+    const ReportResult result = ExtractXstrBlocks(k);
+    ReportLines.SaveToFile(path);
+    if (result.unclosedStatementLine != 0) {
+      notes.push_back(Fill(Display(texts::UnclosedStatement),
+                           {source, std::to_string(result.unclosedStatementLine)}));
+    }
+  }
+  LastSaveDir = folder;
+  ui_.Inform(std::string(Display(texts::ExportCompleted)), notes);
+  return ExportOutcome::Completed;
+}
+
+}  // namespace tarnex

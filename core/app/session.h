@@ -1,0 +1,66 @@
+#pragma once
+// The working state of one run and its two operations: loading source files into the slots,
+// and writing the XSTR report of every loaded source into a chosen folder.
+
+#include <string>
+#include <vector>
+
+#include "core/text/string_list.h"
+#include "core/platform/user_interface.h"
+#include "core/write_back/write_back_batch.h"
+#include "core/xstr/xstr_report.h"
+
+namespace tarnex {
+
+enum class ExportOutcome {
+  Cancelled,  // the folder chooser was cancelled: nothing happened
+  Stopped,    // the user answered No to the overwrite question
+  Completed,  // every report was written
+};
+
+class Session {
+ public:
+  static constexpr int SlotCount = 1001;
+
+  explicit Session(UserInterface& ui);
+
+  // Lets the user choose source files and loads them (below).
+  void LoadSourceFiles();
+  // Loads these files as if they had been chosen (dropped on a window, named on a command
+  // line): reads them into the slots, all or nothing. When a file cannot be read the error is
+  // raised and the state is exactly as it was before, but for ChosenFiles. The slots beyond
+  // the new LoadedCount are emptied, so that a smaller load frees what a larger one held.
+  void LoadSourceFiles(const std::vector<std::string>& files);
+
+  // Lets the user choose a folder and writes the report of every loaded source into it,
+  // asking once per batch before existing reports are overwritten. Errors are raised; the
+  // reports written before them stay.
+  ExportOutcome ExportXstrReports();
+
+  // Writes the edited reports of the loaded sources back into them: lets the user choose the
+  // folder of the reports and the folder to write into, checks every pair, and writes every
+  // merged source or, when a check found an error, nothing (EWriteBackRefused then names the
+  // first problems).
+  WriteBackOutcome WriteBackTranslations();
+
+  // Builds the report of slot k into ReportLines.
+  ReportResult ExtractXstrBlocks(int k);
+
+  std::vector<TStringList> SourceLines;    // slot k: the lines of the k-th loaded source
+  TStringList ReportLines;                 // each report before it is saved
+  int LoadedCount = 0;                     // sources of the last completed load
+  std::vector<std::string> ChosenFiles;    // the chooser's list from its last opening
+  std::vector<std::string> LoadedFiles;    // full paths of the loaded sources, by slot
+  std::string LastOpenDir;                 // folder of the last completed load
+  std::string LastSaveDir;                 // folder of the last completed export
+  bool OverwriteAll = false;               // the user agreed to overwrite, in this batch
+  // The reports' encoding, for the export and the write-back: Shift-JIS unless the sources
+  // are UTF-8 and the user says so.
+  ReportEncoding Encoding = ReportEncoding::Cp932;
+  const std::string OutputSuffix = "_XSTR.txt";
+
+ private:
+  UserInterface& ui_;
+};
+
+}  // namespace tarnex

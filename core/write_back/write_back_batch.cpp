@@ -1,0 +1,162 @@
+#include "core/write_back/write_back_batch.h"
+
+#include <algorithm>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/text/errors.h"
+#include "core/platform/file_io.h"
+#include "core/memory/parallel_for.h"
+#include "core/platform/paths.h"
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+#include "core/xstr/xstr_blocks.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::string_view kReportSuffix = "_XSTR.txt";
+
+// A pair as the check leaves it: its problems and counts and, when it passed, its files
+// written beside their places, to be put there once the whole batch has passed.
+struct Checked {
+  std::vector<WriteBackProblem> problems;
+  int errors = 0;
+  int texts = 0;
+  int textsChanged = 0;
+  std::vector<PendingFile> files;  // in the order they are put in place: the backup first
+};
+
+// The buffers of one thread, grown once for the largest file: a batch takes little more memory
+// than its largest pair, and that memory is warm from one file to the next.
+struct Buffers {
+  TStringList source;
+  TStringList report;
+  XstrBlocks blocks;
+  std::string merged;
+};
+
+std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
+  return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
+}
+
+// Reads and checks one pair; when it passed and write is set, writes its files beside their
+// places.
+void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
+               Buffers& buffers, Checked& checked) {
+  Platform& platform = CurrentPlatform();
+  buffers.source.LoadReusing(source);
+  buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
+  FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
+                 buffers.blocks);
+  const std::string name = ExtractFileName(source);
+  CheckedReport pair(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
+                     std::move(buffers.report), request.encoding);
+  checked.problems = pair.Problems();
+  checked.errors = pair.Errors();
+  checked.texts = pair.Texts();
+  checked.textsChanged = pair.TextsChanged();
+  if (checked.errors == 0 && write) {
+    const std::string_view bytes = buffers.source.Bytes();
+    if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
+    if (checked.textsChanged == 0) {
+      checked.files.emplace_back(TargetOf(request, source), bytes);
+    } else {
+      pair.Merge(buffers.source, buffers.merged);
+      checked.files.emplace_back(TargetOf(request, source), buffers.merged);
+    }
+  }
+  pair.ReturnReport(buffers.report);
+}
+
+// Threads for a batch: as many as the platform allows and the machine has.
+int Threads() {
+  const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min(CurrentPlatform().Threads(), machine));
+}
+
+}  // namespace
+
+std::string ReportPathOf(const std::string& reportFolder, const std::string& source) {
+  return JoinPath(reportFolder, ExtractFileName(source) + std::string(kReportSuffix));
+}
+
+std::string BackupPathOf(const std::string& source) { return source + "~"; }
+
+WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui) {
+  constexpr std::size_t kMaxSources = 1001;
+  if (request.sources.size() > kMaxSources) throw TooManyFilesError(request.sources.size());
+  const std::size_t count = request.sources.size();
+  if (request.inPlace && request.backup) {
+    // A backup must not take the place of another source of the batch.
+    const std::unordered_set<std::string> sources(request.sources.begin(), request.sources.end());
+    for (const std::string& source : request.sources) {
+      if (sources.contains(BackupPathOf(source))) {
+        throw EWriteBackRefused(Fill(Display(texts::BackupIsSource), {BackupPathOf(source)}));
+      }
+    }
+  }
+
+  // Check every pair, and write the merged files beside their places while the bytes are at
+  // hand; nothing is put in place before every pair has passed and the question is answered.
+  // Once a pair has failed, the others are only checked.
+  std::vector<Checked> checked(count);
+  {
+    const int threads = Threads();
+    std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
+    std::atomic<bool> failed = request.checkOnly;
+    ParallelFor(count, threads, [&](std::size_t k, int worker) {
+      CheckPair(request, request.sources[k], !failed.load(), buffers[static_cast<std::size_t>(worker)],
+                checked[k]);
+      if (checked[k].errors > 0) failed.store(true);
+    });
+  }
+  WriteBackResult result;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string report = ReportPathOf(request.reportFolder, request.sources[k]);
+    for (WriteBackProblem& problem : checked[k].problems) {
+      result.problems.push_back({report, std::move(problem)});
+    }
+    result.errors += checked[k].errors;
+    result.texts += checked[k].texts;
+    result.textsChanged += checked[k].textsChanged;
+  }
+  result.warnings = static_cast<int>(result.problems.size()) - result.errors;
+  if (result.errors > 0) {
+    result.outcome = WriteBackOutcome::Refused;
+    return result;
+  }
+  if (request.checkOnly) {
+    result.outcome = WriteBackOutcome::Checked;
+    return result;
+  }
+
+  // One question, before anything is put in place, when a file would be replaced.
+  for (const std::string& source : request.sources) {
+    const std::string existing =
+        request.inPlace ? (request.backup ? BackupPathOf(source) : std::string())
+                        : TargetOf(request, source);
+    if (existing.empty() || !FileExists(existing)) continue;
+    if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {existing}))) {
+      result.outcome = WriteBackOutcome::Stopped;
+      return result;
+    }
+    break;
+  }
+
+  // In the order of the sources, so that a file named twice ends as the last one.
+  for (Checked& pair : checked) {
+    for (PendingFile& file : pair.files) file.Commit();
+  }
+  result.outcome = WriteBackOutcome::Written;
+  return result;
+}
+
+std::string WriteBackSummary(const WriteBackResult& result) {
+  return Fill(Display(texts::WriteBackSummary),
+              {std::to_string(result.errors), std::to_string(result.warnings),
+               std::to_string(result.texts), std::to_string(result.textsChanged)});
+}
+
+}  // namespace tarnex

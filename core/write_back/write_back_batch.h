@@ -1,0 +1,59 @@
+#pragma once
+// The write-back of a batch: every source with its edited report, all or nothing. Every pair is
+// read and checked, and its merged file written into a temporary file beside its place; only
+// when every pair has passed, and after one question when any of the files exists already, are
+// they put in place, each in one step. Else the temporary files are removed and nothing has
+// changed.
+
+#include <string>
+#include <vector>
+
+#include "core/platform/user_interface.h"
+#include "core/write_back/write_back.h"
+
+namespace tarnex {
+
+struct WriteBackRequest {
+  std::vector<std::string> sources;  // at most 1001
+  std::string reportFolder;          // holds NAME_XSTR.txt for each source NAME
+  std::string outputFolder;          // receives the merged NAME; unused in place
+  bool inPlace = false;              // replace each source instead
+  bool backup = true;                // in place: keep the old source as NAME~ first
+  bool checkOnly = false;            // check, write nothing
+  ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
+};
+
+struct ReportProblem {
+  std::string report;  // the report's path
+  WriteBackProblem problem;
+};
+
+enum class WriteBackOutcome {
+  Cancelled,  // a folder chooser was cancelled, or nothing was loaded: nothing happened
+  Written,  // every merged file was written
+  Checked,  // checked only, without errors
+  Refused,  // errors were found: nothing was written
+  Stopped,  // the user answered No to the overwrite question: nothing was written
+};
+
+struct WriteBackResult {
+  WriteBackOutcome outcome = WriteBackOutcome::Refused;
+  std::vector<ReportProblem> problems;  // by report, each report's in its order
+  int errors = 0;
+  int warnings = 0;
+  int texts = 0;
+  int textsChanged = 0;
+};
+
+// The report of source in reportFolder, and the merged file's path in outputFolder.
+std::string ReportPathOf(const std::string& reportFolder, const std::string& source);
+std::string BackupPathOf(const std::string& source);
+
+// Runs the write-back; ui answers the overwrite question. Files that cannot be read or
+// written raise the system's errors (EFOpenError naming the file, ...).
+WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui);
+
+// The result's summary line, as the platform shows it.
+std::string WriteBackSummary(const WriteBackResult& result);
+
+}  // namespace tarnex

@@ -1,0 +1,13 @@
+#include "core/xstr/report_encoding.h"
+
+#include "core/platform/platform.h"
+
+namespace tarnex {
+
+std::string ReportName(std::string_view fileName, ReportEncoding encoding) {
+  Platform& platform = CurrentPlatform();
+  return encoding == ReportEncoding::Utf8 ? platform.FileNameInUtf8(fileName)
+                                          : platform.FileNameForReport(fileName);
+}
+
+}  // namespace tarnex
