@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/app/main_form_layout.h"
 #include "core/text/texts.h"
 #include "tests/support/cp932_text.h"
@@ -8,49 +10,13 @@ namespace tarnex {
 namespace {
 
 TEST(TextsTest, BothFormsOfEveryTextAgree) {
-  const SystemText all[] = {
-      texts::ReportHeadPrefix,  texts::ReportHeadSuffix, texts::ReportNotice,
-      texts::LineNumberMark,    texts::ReportEnd,        texts::OpenError,
-      texts::CreateError,       texts::WriteError,       texts::IndexError,
-      texts::OverwriteQuestion, texts::ExportStopped,    texts::ExportCompleted,
-      texts::TooManyFiles,      texts::UnclosedStatement, texts::OutOfMemory,
-      texts::LoadButton,
-      texts::ExportButton,      texts::SuffixNote,       texts::ExampleNote,
-      texts::QuitButton,        texts::FontFace,         texts::FolderPrompt,
-      texts::ConfirmCaption,    texts::YesButton,        texts::NoButton,
-      texts::NotAReport,
-      texts::HeaderName,
-      texts::NumberLine,
-      texts::SeparatorMissing,
-      texts::BlockTooLong,
-      texts::BlockTooShort,
-      texts::ReportEndsEarly,
-      texts::ExtraBlock,
-      texts::FooterMissing,
-      texts::LinesAfterFooter,
-      texts::ChangedOutsideText,
-      texts::QuoteInText,
-      texts::EmptiedLineVanishes,
-      texts::ShiftJisReport,
-      texts::Utf8Menu,
-      texts::InvalidUtf8,
-      texts::NotInCp932,
-      texts::TokenMissing,
-      texts::TokenAdded,
-      texts::EmptyText,
-      texts::WriteBackSummary,
-      texts::WriteBackRefused,
-      texts::MoreProblems,
-      texts::WriteBackCompleted,
-      texts::WriteBackStopped,
-      texts::BackupIsSource,
-      texts::NothingLoaded,
-      texts::OutputIsSourceFolder,
-      texts::WriteBackMenu,
-      texts::ReportFolderPrompt,
-      texts::WriteBackFolderPrompt,
-  };
-  for (const auto& text : all) EXPECT_EQ(test::Cp932ToUtf8(text.cp932), text.utf8);
+  // texts::kAll is built from the same list as the constants, so every text is checked.
+  EXPECT_GE(std::size(texts::kAll), 56u);
+  for (const texts::NamedText& entry : texts::kAll) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_FALSE(entry.text.utf8.empty());
+    EXPECT_EQ(test::Cp932ToUtf8(entry.text.cp932), entry.text.utf8);
+  }
   EXPECT_EQ(texts::LineNumberMark.cp932.size(), 4u);
   EXPECT_EQ(SeparatorLine, std::string(70, '-'));
 }
