@@ -4,7 +4,10 @@
 # 32-bit one): answers the boxes and the folder browser (win32_tests.exe), starts the window in
 # a folder holding copies of the samples, checks it from inside Windows (window_probe.exe: icon,
 # place, client size, controls, captions, tab order), clicks through a load of the samples and
-# an export into that folder, compares the reports with the expected ones byte for byte, checks
+# an export into that folder, a second export that overwrites them (the question), the
+# write-back from the context menu into the folder's merged/ (refused for a damaged report,
+# with the error box and nothing written; then complete), compares the reports with the
+# expected ones and the written-back files with the samples byte for byte, checks
 # the window from X (the window "TARNEX" and its size), takes a screenshot into
 # BUILD/tarnex-window.png and closes the window. With --window-only, no dialog is opened: the
 # window is checked, shot and closed (for a wine that cannot run the dialogs reliably).
@@ -32,6 +35,7 @@ cp "$root"/samples/* "$work/"
 names=()
 if [ $dialogs = yes ]; then
   for sample in "$root"/samples/*; do names+=("$(basename "$sample")"); done
+  mkdir "$work/merged"  # where the write-back writes, its only subfolder
 fi
 program=$(realpath "$out/TARNEX.exe")
 (cd "$work" && exec "$WINELOADER" "$program" </dev/null) &
@@ -56,6 +60,12 @@ for name in "${names[@]}"; do
     echo "ok   the report ${name}_XSTR.txt is the expected one"
   else
     echo "FAIL the report ${name}_XSTR.txt"
+    status=1
+  fi
+  if cmp "$root/samples/$name" "$work/merged/$name"; then
+    echo "ok   $name written back from its report is the sample"
+  else
+    echo "FAIL $name written back"
     status=1
   fi
 done

@@ -6,8 +6,13 @@
 //       export as a user would: the load button, the NAMEs typed into the open-file dialog
 //       (which opens on FOLDER, the program's current folder), the export button, OK in the
 //       folder browser once it shows FOLDER, OK in the completion box; then every NAME's
-//       report must be in FOLDER. With --then-close, prints "ready" when done, waits for a line
-//       on the standard input (the script's screenshot) and closes the window.
+//       report must be in FOLDER. A second export asks whether to overwrite (Yes). Then the
+//       write-back from the context menu, into FOLDER\merged (an empty folder, chosen in the
+//       second folder browser with the tree's arrow keys): first with the first report damaged
+//       (a line after its footer), which must end in the error box with nothing written, then
+//       with the report restored, which must complete and write every NAME into FOLDER\merged.
+//       With --then-close, prints "ready" when done, waits for a line on the standard input
+//       (the script's screenshot) and closes the window.
 //   window_probe close   closes the window
 // Prints what it finds; the exit status is 0 when everything is as designed.
 
@@ -16,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +131,166 @@ void Report(const char* what, const test::SeenBox& seen) {
   std::printf("     %s: \"%s\" \"%s\"\n", what, seen.caption.c_str(), seen.text.c_str());
 }
 
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The next dialog box, answered by answer; returns once the box is gone.
+test::SeenBox NextBox(std::function<void(HWND)> answer) {
+  test::SeenBox seen;
+  std::thread answerer = test::Answer("", seen, std::move(answer), kDialogSeconds);
+  answerer.join();
+  if (seen.found) WaitUntilClosed(seen);
+  return seen;
+}
+
+// EnumChildWindows' callback (the system's calling convention): the folder browser's tree.
+BOOL CALLBACK FindTree(HWND control, LPARAM found) {
+  char className[32] = {};
+  GetClassNameA(control, className, sizeof className);
+  if (_stricmp(className, "SysTreeView32") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = control;
+  return FALSE;
+}
+
+// Answers the folder browser as a person would: OK once its status line shows folder; with a
+// subfolder, first goes down into it with the tree's arrow keys (right opens the folder, right
+// again goes to its first subfolder, the only one) and answers once that is shown. Cancel
+// when the folder never shows; shown says whether it did.
+void ChooseFolder(HWND box, const std::string& folder, const char* subfolder, bool& shown) {
+  shown = test::WaitForText(box, folder, kDialogSeconds);
+  if (shown && subfolder != nullptr) {
+    HWND tree = nullptr;
+    EnumChildWindows(box, FindTree, reinterpret_cast<LPARAM>(&tree));
+    for (int i = 0; i < 2 && tree != nullptr; ++i) {
+      PostMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0);
+      PostMessageA(tree, WM_KEYUP, VK_RIGHT, 0);
+    }
+    shown = tree != nullptr && test::WaitForText(box, folder + "\\" + subfolder, kDialogSeconds);
+  }
+  PostMessageA(box, WM_COMMAND, shown ? IDOK : IDCANCEL, 0);
+}
+
+// A second export into the same folder: the question names the first report, Yes overwrites.
+void CheckOverwrite(HWND window, const std::string& folder, const std::vector<std::string>& names) {
+  Click(window, layout::Button2);
+  bool shown = false;
+  const test::SeenBox browser =
+      NextBox([&](HWND box) { ChooseFolder(box, folder, nullptr, shown); });
+  Check(browser.found && shown, "a second export opens the folder browser on the folder");
+  if (!browser.found) return;
+  const test::SeenBox question =
+      NextBox([](HWND box) { PostMessageA(box, WM_COMMAND, IDYES, 0); });
+  Report("then", question);
+  const std::string first = folder + "\\" + names[0] + "_XSTR.txt";
+  Check(question.text == tarnex::Fill(tarnex::texts::OverwriteQuestion.cp932, {first}) &&
+            question.yes == tarnex::texts::YesButton.cp932,
+        "it asks whether to overwrite the first report");
+  if (!question.found) return;
+  const test::SeenBox done = NextBox(test::PressOk);
+  Report("then", done);
+  Check(done.text == tarnex::texts::ExportCompleted.cp932, "the export overwrites and completes");
+}
+
+bool Shows(const test::SeenBox& seen, std::string_view text) {
+  for (const std::string& control : seen.controls) {
+    if (control == text) return true;
+  }
+  return false;
+}
+
+// The write-back chosen in the context menu (opened from the keyboard, at the window's corner):
+// the report folder (FOLDER), the folder to write into (FOLDER\merged), then the box that
+// ends it, whose text is returned.
+test::SeenBox WriteBackFromMenu(HWND window, const std::string& folder) {
+  PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(-1));
+  HWND menu = nullptr;
+  for (int attempt = 0; attempt < kDialogSeconds * 20 && menu == nullptr; ++attempt) {
+    menu = FindWindowA("#32768", nullptr);  // the class of popup menus
+    if (menu != nullptr && !IsWindowVisible(menu)) menu = nullptr;
+    if (menu == nullptr) Sleep(50);
+  }
+  Check(menu != nullptr, "the context menu opens");
+  if (menu == nullptr) return {};
+  for (const int key : {VK_DOWN, VK_RETURN}) {  // its first item: the write-back
+    PostMessageA(menu, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    PostMessageA(menu, WM_KEYUP, static_cast<WPARAM>(key), 0);
+  }
+  bool reports = false;
+  bool into = false;
+  const test::SeenBox first = NextBox([&](HWND box) { ChooseFolder(box, folder, nullptr, reports); });
+  Check(first.found && Shows(first, tarnex::texts::ReportFolderPrompt.cp932) && reports,
+        "  it asks for the reports' folder, on the folder of the export");
+  if (!first.found) return {};
+  const test::SeenBox second = NextBox([&](HWND box) { ChooseFolder(box, folder, "merged", into); });
+  Check(second.found && Shows(second, tarnex::texts::WriteBackFolderPrompt.cp932) && into,
+        "  then for the folder to write into (merged, below it)");
+  if (!second.found || !into) return {};
+  return NextBox(test::PressOk);
+}
+
+bool FolderIsEmpty(const std::string& folder) {
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool empty = true;
+  do {
+    empty = empty && (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return empty;
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  bytes.clear();
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+  std::fclose(file);
+  return true;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// The write-back from the context menu: a damaged report ends in the error box with nothing
+// written; restored, the write-back completes.
+void CheckWriteBack(HWND window, const std::string& folder, const std::vector<std::string>& names) {
+  const std::string report = folder + "\\" + names[0] + "_XSTR.txt";
+  const std::string merged = folder + "\\merged";
+  std::string original;
+  Check(ReadBytes(report, original) && FolderIsEmpty(merged), "the merged folder is there, empty");
+  if (!WriteBytes(report, original + "junk\r\n")) {
+    Check(false, "the first report can be damaged");
+    return;
+  }
+  const test::SeenBox error = WriteBackFromMenu(window, folder);
+  Report("write-back of a damaged report", error);
+  const std::string& text = error.text;
+  Check(text.rfind(tarnex::Fill(tarnex::texts::WriteBackRefused.cp932, {"1"}), 0) == 0 &&
+            text.find(names[0] + "_XSTR.txt") != std::string::npos &&
+            text.find(tarnex::texts::LinesAfterFooter.cp932) != std::string::npos,
+        "  it is refused in the error box, which names the report and its fault");
+  Check(FolderIsEmpty(merged), "  and nothing is written");
+  if (!WriteBytes(report, original)) {
+    Check(false, "the first report can be restored");
+    return;
+  }
+  const test::SeenBox done = WriteBackFromMenu(window, folder);
+  Report("write-back", done);
+  Check(done.text.rfind(tarnex::texts::WriteBackCompleted.cp932, 0) == 0,
+        "  restored, the write-back completes");
+  for (const std::string& name : names) {
+    Check(IsFile(merged + "\\" + name), ("  " + name + " is written into merged").c_str());
+  }
+}
+
 // The open-file dialog's file name box (cmb13 in the Explorer style, edt1 in the old one).
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
@@ -181,10 +347,10 @@ void CheckLoadAndExport(HWND window, const std::string& folder,
   WaitUntilClosed(done);
   for (const std::string& name : names) {
     const std::string report = folder + "\\" + name + "_XSTR.txt";
-    const DWORD attributes = GetFileAttributesA(report.c_str());
-    Check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0,
-          ("  " + name + "_XSTR.txt is written").c_str());
+    Check(IsFile(report), ("  " + name + "_XSTR.txt is written").c_str());
   }
+  CheckOverwrite(window, folder, names);
+  CheckWriteBack(window, folder, names);
 }
 
 int CheckWindow(const char* program, const char* folder, const std::vector<std::string>& names) {
