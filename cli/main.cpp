@@ -3,16 +3,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "core/text/errors.h"
+#include "core/platform/error_text.h"
 #include "core/platform/platform.h"
 #include "core/app/session.h"
+#include "core/text/texts.h"
 #include "core/text/utf8.h"
 
 namespace {
@@ -21,30 +24,7 @@ constexpr int kCompleted = 0;
 constexpr int kStopped = 1;
 constexpr int kFailed = 2;
 
-constexpr const char* kUsageLine =
-    "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n";
-
-void PrintHelp() {
-  std::printf(
-      "%s"
-      "\n"
-      "Reads the FILEs (FS2, FC2 or TBL sources, at most 1001) and writes, for each, the\n"
-      "report NAME_XSTR.txt that lists its XSTR statements, into DIR.\n"
-      "\n"
-      "  -o DIR     write the reports into DIR (default: the current folder)\n"
-      "  -y         overwrite existing reports without asking\n"
-      "  -n         stop at the first existing report\n"
-      "             (with neither, ask when standard input is a terminal, else stop)\n"
-      "  --encoding utf-8\n"
-      "             the sources are UTF-8: write the reports' own texts in UTF-8 too\n"
-      "             and search plain bytes (default: cp932, Shift-JIS reports)\n"
-      "  --help     show this help\n"
-      "  --version  show the version\n"
-      "\n"
-      "Exit status: 0 completed, 1 stopped at the overwrite question, 2 an error ended the\n"
-      "batch, 64 wrong usage.\n",
-      kUsageLine);
-}
+constexpr std::string_view kProgram = "tarnex-extract";
 
 // Sources in UTF-8 get reports of two encodings without --encoding utf-8: say so.
 void WarnOfUtf8Sources(const tarnex::Session& session) {
@@ -53,27 +33,31 @@ void WarnOfUtf8Sources(const tarnex::Session& session) {
     const bool nonAscii = std::any_of(text.begin(), text.end(),
                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (nonAscii && tarnex::IsValidUtf8(text)) {
-      std::fprintf(stderr,
-                   "tarnex-extract: warning: \"%s\" is UTF-8; --encoding utf-8 writes its report in "
-                   "UTF-8 as a whole\n",
-                   session.LoadedFiles[static_cast<std::size_t>(k)].c_str());
+      tarnex::cli::PrintDiagnostic(
+          stderr, kProgram, tarnex::texts::WarningWord,
+          tarnex::Fill(tarnex::Display(tarnex::texts::Utf8SourceWarning),
+                       {session.LoadedFiles[static_cast<std::size_t>(k)]}));
     }
   }
 }
 
 int UsageError(const std::string& what) {
-  return tarnex::cli::PrintUsageError("tarnex-extract", what, kUsageLine);
+  const tarnex::cli::ToolSyntax& syntax = tarnex::cli::ExtractSyntax();
+  return tarnex::cli::PrintUsageError(syntax.program, what, tarnex::cli::UsageLines(syntax));
 }
 
-}  // namespace
+int Failed(const std::string& message) {
+  tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, message);
+  return kFailed;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   namespace cli = tarnex::cli;
   auto parsed = cli::ParseExtractOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* error = std::get_if<cli::UsageError>(&parsed)) return UsageError(error->message);
   cli::ExtractOptions& options = std::get<cli::ExtractOptions>(parsed);
   if (options.action == cli::ExtractOptions::Action::Help) {
-    PrintHelp();
+    std::fputs(cli::HelpText(cli::ExtractSyntax()).c_str(), stdout);
     return kCompleted;
   }
   if (options.action == cli::ExtractOptions::Action::Version) {
@@ -85,23 +69,25 @@ int main(int argc, char** argv) {
   for (auto& file : options.files) file = platform.FullPath(file);
   const std::string outputFolder = platform.FullPath(options.outputFolder);
   if (platform.Kind(outputFolder) != tarnex::FileKind::Directory) {
-    std::fprintf(stderr, "tarnex-extract: \"%s\" is not a folder\n", outputFolder.c_str());
-    return kFailed;
+    return Failed(tarnex::Fill(tarnex::Display(tarnex::texts::NotAFolder), {outputFolder}));
   }
 
-  cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal());
+  cli::ConsoleUi ui(outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal(),
+                    std::string(kProgram));
   tarnex::Session session(ui);
   session.Encoding = options.encoding;
+  session.LoadSourceFiles(options.files);
+  if (!options.encodingGiven) WarnOfUtf8Sources(session);
+  return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
+}
+
+}  // namespace
+
+// Every error ends here with its message, whatever its kind: none ends the program unsaid.
+int main(int argc, char** argv) {
   try {
-    session.LoadSourceFiles(options.files);
-    if (!options.encodingGiven) WarnOfUtf8Sources(session);
-    return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted
-                                                                           : kStopped;
-  } catch (const tarnex::Exception& e) {
-    std::fprintf(stderr, "tarnex-extract: %s\n", e.what());
-    return kFailed;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "tarnex-extract: out of memory\n");
-    return kFailed;
+    return Run(argc, argv);
+  } catch (...) {
+    return Failed(tarnex::ErrorText(std::current_exception()));
   }
 }

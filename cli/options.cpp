@@ -2,7 +2,152 @@
 
 #include <algorithm>
 
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+
 namespace tarnex::cli {
+namespace {
+
+// A usage error in the platform's display form.
+UsageError Wrong(const SystemText& text, std::initializer_list<std::string_view> args) {
+  return UsageError{Fill(Display(text), args)};
+}
+
+constexpr unsigned kLine1 = 1u << 0;
+constexpr unsigned kLine2 = 1u << 1;
+constexpr unsigned kLine3 = 1u << 2;
+
+constexpr OptionSpec kHelp = Flag("--help", "show this help").Alias("-h");
+constexpr OptionSpec kVersion = Flag("--version", "show the version");
+
+constexpr OptionSpec kExtractOptions[] = {
+    Valued("-o", "DIR", "write the reports into DIR (default: the current folder)").OnLines(kLine1),
+    Flag("-y", "overwrite existing reports without asking").Group("answer").OnLines(kLine1),
+    Flag("-n", "stop at the first existing report\n"
+               "(with neither, ask when standard input is a terminal, else stop)")
+        .Group("answer")
+        .OnLines(kLine1),
+    Valued("--encoding", "utf-8|cp932",
+           "utf-8: the sources are UTF-8; write the reports' own texts in UTF-8 too\n"
+           "and search plain bytes. cp932 (the default): Shift-JIS reports")
+        .OnLines(kLine1),
+    kHelp,
+    kVersion,
+};
+
+constexpr ToolSyntax kExtractSyntax{
+    "tarnex-extract",
+    "FILE",
+    1,
+    kExtractOptions,
+    "Reads the FILEs (FS2, FC2 or TBL sources, at most 1001) and writes, for each, the\n"
+    "report NAME_XSTR.txt that lists its XSTR statements, into DIR.\n",
+    "Exit status: 0 completed, 1 stopped at the overwrite question, 2 an error ended the\n"
+    "batch, 64 wrong usage.\n",
+};
+
+constexpr OptionSpec kMergeOptions[] = {
+    Valued("-r", "REPORT_DIR", "the folder of the reports (default: the current folder)")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Valued("-o", "OUT_DIR", "write the merged files into OUT_DIR, under the sources' names")
+        .RequiredOn(kLine1),
+    Flag("--in-place", "replace each source, keeping the old one as NAME~").RequiredOn(kLine2),
+    Flag("--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2),
+    Flag("-y", "replace existing files without asking").Group("answer").OnLines(kLine1 | kLine2),
+    Flag("-n", "stop when a file exists already\n"
+               "(with neither, ask when standard input is a terminal, else stop)")
+        .Group("answer")
+        .OnLines(kLine1 | kLine2),
+    Flag("--check", "check only, write nothing").OnLines(kLine1).RequiredOn(kLine3),
+    Valued("--encoding", "E",
+           "utf-8 when the sources are UTF-8 and the reports were written with\n"
+           "tarnex-extract --encoding utf-8 (default: cp932)")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    kHelp,
+    kVersion,
+};
+
+constexpr ToolSyntax kMergeSyntax{
+    "tarnex-merge",
+    "SOURCE",
+    3,
+    kMergeOptions,
+    "Checks each SOURCE (at most 1001) against its edited report REPORT_DIR/NAME_XSTR.txt and\n"
+    "writes the source with the report's texts in place of its own. Only the texts of the\n"
+    "XSTR statements may change; when any report has an error, nothing is written.\n",
+    "Problems go to standard error as REPORT:LINE:COLUMN: error: MESSAGE (or warning:).\n"
+    "Exit status: 0 done, 1 stopped at the overwrite question, 2 a file could not be read or\n"
+    "written, 3 the check found errors and nothing was written, 64 wrong usage.\n",
+};
+
+std::string Label(const OptionSpec& option) {
+  std::string label;
+  if (!option.alias.empty()) label.append(option.alias).append(", ");
+  label.append(option.name);
+  if (option.takesValue()) label.append(" ").append(option.valueName);
+  return label;
+}
+
+}  // namespace
+
+const ToolSyntax& ExtractSyntax() { return kExtractSyntax; }
+const ToolSyntax& MergeSyntax() { return kMergeSyntax; }
+
+std::string UsageLines(const ToolSyntax& syntax) {
+  std::string out;
+  for (int line = 0; line < syntax.usageLines; ++line) {
+    out += line == 0 ? "usage: " : "       ";
+    out += syntax.program;
+    const unsigned bit = 1u << line;
+    const OptionSpec* previous = nullptr;  // the last option shown on this line
+    for (const OptionSpec& option : syntax.options) {
+      if ((option.lines & bit) == 0) continue;
+      std::string item(option.name);
+      if (option.takesValue()) item.append(" ").append(option.valueName);
+      const bool required = (option.requiredOn & bit) != 0;
+      if (previous != nullptr && !option.group.empty() && option.group == previous->group) {
+        out.insert(out.size() - 1, " | " + item);  // inside the group's brackets
+      } else {
+        out += required ? " " + item : " [" + item + "]";
+      }
+      previous = &option;
+    }
+    out.append(" ").append(syntax.operand).append("...\n");
+  }
+  return out;
+}
+
+std::string HelpText(const ToolSyntax& syntax) {
+  // The labels up to this width share a column; a longer one has its text on the next line.
+  constexpr std::size_t kWidestInColumn = 14;
+  std::size_t column = 0;
+  for (const OptionSpec& option : syntax.options) {
+    const std::size_t width = Label(option).size();
+    if (width <= kWidestInColumn) column = std::max(column, width);
+  }
+  column += 4;  // two spaces before the label, two after
+
+  std::string out = UsageLines(syntax);
+  out.append("\n").append(syntax.about).append("\n");
+  for (const OptionSpec& option : syntax.options) {
+    std::string line = "  " + Label(option);
+    std::string_view help = option.help;
+    for (bool first = true; first || !help.empty(); first = false) {
+      const std::size_t end = std::min(help.find('\n'), help.size());
+      if (line.size() + 1 > column) {
+        out.append(line).append("\n");
+        line.clear();
+      }
+      line.resize(column, ' ');
+      line.append(help.substr(0, end));
+      out.append(line).append("\n");
+      line.clear();
+      help.remove_prefix(end == help.size() ? end : end + 1);
+    }
+  }
+  out.append("\n").append(syntax.closing);
+  return out;
+}
 
 std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::string>& args,
                                                          std::span<const OptionSpec> known) {
@@ -18,15 +163,16 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
       optionsEnded = true;
       continue;
     }
-    const auto option = std::find_if(known.begin(), known.end(),
-                                     [&arg](const OptionSpec& o) { return o.name == arg; });
-    if (option == known.end()) return UsageError{"unknown option " + arg};
+    const auto option = std::find_if(known.begin(), known.end(), [&arg](const OptionSpec& o) {
+      return o.name == arg || (!o.alias.empty() && o.alias == arg);
+    });
+    if (option == known.end()) return Wrong(texts::UnknownOption, {arg});
     std::string value;
-    if (option->takesValue) {
-      if (++i == args.size()) return UsageError{arg + " needs a value"};
+    if (option->takesValue()) {
+      if (++i == args.size()) return Wrong(texts::OptionNeedsValue, {arg});
       value = args[i];
     }
-    parsed.options.emplace_back(arg, std::move(value));
+    parsed.options.emplace_back(std::string(option->name), std::move(value));
   }
   return parsed;
 }
@@ -53,15 +199,13 @@ bool TakeAnswerOption(const std::string& name, Answer& answer) {
 }
 
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args) {
-  static constexpr OptionSpec kKnown[] = {
-      {"-o", true}, {"-y"}, {"-n"}, {"--encoding", true}, {"--help"}, {"-h"}, {"--version"}};
-  auto parsed = ParseArguments(args, kKnown);
+  auto parsed = ParseArguments(args, kExtractSyntax.options);
   if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
   auto& [options, operands] = std::get<ParsedArguments>(parsed);
 
   ExtractOptions result;
   for (const auto& [name, value] : options) {
-    if (name == "--help" || name == "-h") {
+    if (name == "--help") {
       result.action = ExtractOptions::Action::Help;
       return result;
     }
@@ -72,23 +216,19 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
     if (name == "-o") {
       result.outputFolder = value;
     } else if (name == "--encoding") {
-      if (!ParseEncoding(value, result.encoding)) return UsageError{"unknown encoding " + value};
+      if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
       result.encodingGiven = true;
     } else if (!TakeAnswerOption(name, result.answer)) {
-      return UsageError{"-y and -n exclude each other"};
+      return Wrong(texts::OptionsExclude, {"-y", "-n"});
     }
   }
-  if (operands.empty()) return UsageError{"no FILE given"};
+  if (operands.empty()) return Wrong(texts::NoOperand, {kExtractSyntax.operand});
   result.files = std::move(operands);
   return result;
 }
 
 std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args) {
-  static constexpr OptionSpec kKnown[] = {
-      {"-r", true},     {"-o", true},    {"-y"},     {"-n"},        {"--check"},
-      {"--in-place"},   {"--no-backup"}, {"--encoding", true}, {"--help"}, {"-h"},
-      {"--version"}};
-  auto parsed = ParseArguments(args, kKnown);
+  auto parsed = ParseArguments(args, kMergeSyntax.options);
   if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
   auto& [options, operands] = std::get<ParsedArguments>(parsed);
 
@@ -96,7 +236,7 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
   bool output = false;
   bool noBackup = false;
   for (const auto& [name, value] : options) {
-    if (name == "--help" || name == "-h") {
+    if (name == "--help") {
       result.action = MergeOptions::Action::Help;
       return result;
     }
@@ -116,17 +256,19 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
     } else if (name == "--no-backup") {
       noBackup = true;
     } else if (name == "--encoding") {
-      if (!ParseEncoding(value, result.encoding)) return UsageError{"unknown encoding " + value};
+      if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
     } else if (!TakeAnswerOption(name, result.answer)) {
-      return UsageError{"-y and -n exclude each other"};
+      return Wrong(texts::OptionsExclude, {"-y", "-n"});
     }
   }
-  if (output && result.inPlace) return UsageError{"-o and --in-place exclude each other"};
-  if (!output && !result.inPlace && !result.checkOnly) return UsageError{"-o DIR or --in-place is needed"};
-  if (result.inPlace && result.checkOnly) return UsageError{"--check writes nothing: drop --in-place"};
-  if (noBackup && !result.inPlace) return UsageError{"--no-backup goes with --in-place"};
+  if (output && result.inPlace) return Wrong(texts::OptionsExclude, {"-o", "--in-place"});
+  if (!output && !result.inPlace && !result.checkOnly) {
+    return Wrong(texts::OneOfOptions, {"-o OUT_DIR", "--in-place"});
+  }
+  if (result.inPlace && result.checkOnly) return Wrong(texts::CheckWritesNothing, {});
+  if (noBackup && !result.inPlace) return Wrong(texts::OptionNeedsOption, {"--no-backup", "--in-place"});
   result.backup = !noBackup;
-  if (operands.empty()) return UsageError{"no SOURCE given"};
+  if (operands.empty()) return Wrong(texts::NoOperand, {kMergeSyntax.operand});
   result.sources = std::move(operands);
   return result;
 }

@@ -17,11 +17,66 @@ struct UsageError {
   std::string message;
 };
 
-// One option a tool knows: "-o", "--check"; takesValue when the next argument is its value.
+// One option a tool knows, and what its --help and usage lines say of it. The tools' tables
+// are built with Flag and Valued and the setters below them.
 struct OptionSpec {
-  std::string_view name;
-  bool takesValue = false;
+  std::string_view name;       // "-o", "--check"
+  std::string_view valueName;  // "DIR": the next argument is its value; empty: none
+  std::string_view help;       // its lines in --help, "\n" between them
+  std::string_view alias;      // a second name ("-h" beside "--help"); empty: none
+  unsigned lines = 0;          // bit k: shown on usage line k (no bit: only in the list)
+  unsigned requiredOn = 0;     // bit k: without brackets on usage line k
+  std::string_view group;      // the options of a group exclude each other: [-y | -n]
+
+  constexpr bool takesValue() const { return !valueName.empty(); }
+  constexpr OptionSpec Alias(std::string_view other) const { return With(&OptionSpec::alias, other); }
+  constexpr OptionSpec Group(std::string_view g) const { return With(&OptionSpec::group, g); }
+  constexpr OptionSpec OnLines(unsigned mask) const {
+    OptionSpec o = *this;
+    o.lines = mask;
+    return o;
+  }
+  constexpr OptionSpec RequiredOn(unsigned mask) const {
+    OptionSpec o = *this;
+    o.lines |= mask;
+    o.requiredOn = mask;
+    return o;
+  }
+
+ private:
+  constexpr OptionSpec With(std::string_view OptionSpec::*field, std::string_view value) const {
+    OptionSpec o = *this;
+    o.*field = value;
+    return o;
+  }
 };
+
+constexpr OptionSpec Flag(std::string_view name, std::string_view help) {
+  return OptionSpec{name, {}, help, {}, 0, 0, {}};
+}
+constexpr OptionSpec Valued(std::string_view name, std::string_view valueName, std::string_view help) {
+  return OptionSpec{name, valueName, help, {}, 0, 0, {}};
+}
+
+// A tool's command line: its options and what its --help says around them.
+struct ToolSyntax {
+  std::string_view program;  // "tarnex-extract"
+  std::string_view operand;  // "FILE": the arguments that are no option, one or more
+  int usageLines = 1;        // the forms of the command line, one usage line each
+  std::span<const OptionSpec> options;
+  std::string_view about;    // --help's paragraph before the options
+  std::string_view closing;  // and the one after them
+};
+
+const ToolSyntax& ExtractSyntax();
+const ToolSyntax& MergeSyntax();
+
+// "usage: PROGRAM [-o DIR] [-y | -n] FILE...", one line for each form, from the options' table.
+std::string UsageLines(const ToolSyntax& syntax);
+
+// The whole --help: the usage lines, the paragraph about the tool, one entry for each option
+// of the table, and the closing paragraph.
+std::string HelpText(const ToolSyntax& syntax);
 
 struct ParsedArguments {
   std::vector<std::pair<std::string, std::string>> options;  // name and value, in order given
@@ -29,7 +84,8 @@ struct ParsedArguments {
 };
 
 // Splits args (without the program's name) into options and operands. An argument that does
-// not begin with "-", "-" alone, and everything after "--" are operands.
+// not begin with "-", "-" alone, and everything after "--" are operands. An option given by its
+// alias is kept under its name.
 std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::string>& args,
                                                          std::span<const OptionSpec> known);
 
@@ -50,7 +106,8 @@ struct ExtractOptions {
   std::vector<std::string> files;
 };
 
-// tarnex-extract [-o DIR] [-y | -n] [--encoding NAME] FILE...
+// tarnex-extract (ExtractSyntax's usage line). The usage errors' messages are in the platform's
+// display form.
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args);
 
 struct MergeOptions {
@@ -66,10 +123,7 @@ struct MergeOptions {
   std::vector<std::string> sources;
 };
 
-// Each form also takes --encoding NAME.
-// tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] SOURCE...
-// tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] SOURCE...
-// tarnex-merge [-r REPORT_DIR] --check SOURCE...
+// tarnex-merge with -o OUT_DIR, --in-place or --check alone (MergeSyntax's usage lines).
 std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args);
 
 }  // namespace tarnex::cli

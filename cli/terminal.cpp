@@ -6,7 +6,9 @@
 #include <unistd.h>
 #endif
 
-#include <cstdio>
+#include <string>
+
+#include "core/platform/platform.h"
 
 namespace tarnex::cli {
 
@@ -18,8 +20,16 @@ bool StdinIsTerminal() {
 #endif
 }
 
-int PrintUsageError(const char* tool, const std::string& what, const char* usage) {
-  std::fprintf(stderr, "%s: %s\n%s", tool, what.c_str(), usage);
+void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& kind,
+                     std::string_view message) {
+  std::string line(tool);
+  line.append(": ").append(Display(kind)).append(": ").append(message).append("\n");
+  std::fputs(line.c_str(), err);
+}
+
+int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage) {
+  PrintDiagnostic(stderr, tool, texts::ErrorWord, what);
+  std::fputs(std::string(usage).c_str(), stderr);
   return kUsageStatus;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// What both tools need of the terminal: whether standard input is one, and the usage error
-// line they end with.
+// What both tools need of the terminal: whether standard input is one, and the lines they
+// write to standard error.
 
-#include <string>
+#include <cstdio>
+#include <string_view>
+
+#include "core/text/texts.h"
 
 namespace tarnex::cli {
 
@@ -11,7 +14,12 @@ inline constexpr int kUsageStatus = 64;
 
 bool StdinIsTerminal();
 
-// Prints "TOOL: WHAT" and the usage lines to standard error; returns kUsageStatus.
-int PrintUsageError(const char* tool, const std::string& what, const char* usage);
+// "TOOL: KIND: MESSAGE" on err, KIND being texts::ErrorWord or texts::WarningWord; the message
+// is in the platform's display form.
+void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& kind,
+                     std::string_view message);
+
+// "TOOL: error: WHAT" and the usage lines on standard error; returns kUsageStatus.
+int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage);
 
 }  // namespace tarnex::cli

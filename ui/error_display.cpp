@@ -2,9 +2,8 @@
 
 #include <QString>
 #include <exception>
-#include <new>
 
-#include "core/text/errors.h"
+#include "core/platform/error_text.h"
 #include "ui/message_boxes.h"
 
 namespace tarnex::ui {
@@ -12,12 +11,9 @@ namespace tarnex::ui {
 void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const tarnex::Exception& e) {
-    ErrorBox(QString::fromUtf8(e.what()));
-  } catch (const std::bad_alloc&) {
-    ErrorBox(QStringLiteral("メモリが不足しています"));
-  } catch (const std::exception& e) {
-    ErrorBox(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    // The window speaks UTF-8, the display form of the platform it runs on.
+    ErrorBox(QString::fromUtf8(ErrorText(std::current_exception())));
   }
 }
 

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "core/text/errors.h"
+#include "core/platform/error_text.h"
 #include "win32/settings.h"
 #include "core/app/main_form_layout.h"
 
@@ -198,14 +197,11 @@ template <typename Work>
 void MainWindow::RunHandler(Work&& work) {
   try {
     work();
-  } catch (const Exception& e) {
-    ui_.ShowError(e.Message());
-  } catch (const std::bad_alloc&) {
-    // A load larger than the address space (2 GB for the 32-bit program); the state is as it
-    // was, since a load changes it only once every file is read.
-    ui_.ShowError(std::string(tarnex::texts::OutOfMemory.cp932));
-  } catch (const std::exception& e) {
-    ui_.ShowError(e.what());
+  } catch (...) {
+    // Any error, the core's or another: a load larger than the address space (2 GB for the
+    // 32-bit program) runs out of memory, and the state is as it was, since a load changes it
+    // only once every file is read.
+    ui_.ShowError(ErrorText(std::current_exception()));
   }
 }
 

@@ -40,30 +40,36 @@ check "the report lands in the current folder" \
 printf 'a\r\n$Name: XSTR("open\r\nstill open\r\n' >"$work/open.fs2"
 run -o "$out" "$work/open.fs2"
 check "a statement left open still completes" test "$status" -eq 0
-check "the warning names source and line" has stderr "「$work/open.fs2」の2行目で始まるXSTR文は"
+check "the warning names source and line" has stderr "tarnex-extract: warning: 「$work/open.fs2」の2行目で始まるXSTR文は"
 check "the report has its footer" test "$(tail -c 4 "$out/open.fs2_XSTR.txt" | od -An -tx1 | tr -d ' ')" = "0d0a0d0a"
 
 run -y -o "$out" "$samples/ships.tbl" "$work/missing.fs2"
 check "a missing source is an error" test "$status" -eq 2
-check "the open error names the full path" has stderr "ファイル \"$work/missing.fs2\" は開けません。"
+check "the open error names the full path" has stderr "tarnex-extract: error: ファイル \"$work/missing.fs2\" は開けません。"
 check "a failed load writes nothing" test ! -e "$out/missing.fs2_XSTR.txt"
 
 # A UTF-8 source: a warning by default; with --encoding utf-8 a report that is UTF-8 as a whole.
 mkdir "$work/utf8"
 iconv -f CP932 -t UTF-8 "$samples/Mission1.fs2" >"$work/utf8/Mission1.fs2"
 run -y -o "$work/utf8" "$work/utf8/Mission1.fs2"
-check "a UTF-8 source is named in a warning" has stderr "\"$work/utf8/Mission1.fs2\" is UTF-8; --encoding utf-8"
+check "a UTF-8 source is named in a warning" \
+  has stderr "tarnex-extract: warning: 「$work/utf8/Mission1.fs2」は UTF-8 です。--encoding utf-8 を付けると"
 check "the default report's own texts stay Shift-JIS" \
   cmp -s <(head -n 2 "$expected/Mission1.fs2_XSTR.txt") <(head -n 2 "$work/utf8/Mission1.fs2_XSTR.txt")
 run -y --encoding utf-8 -o "$work/utf8" "$work/utf8/Mission1.fs2"
 check "--encoding utf-8 completes" test "$status" -eq 0
-check "--encoding utf-8 does not warn" test "$(grep -c "is UTF-8" "$work/stderr")" -eq 0
+check "--encoding utf-8 does not warn" test "$(grep -c "は UTF-8 です" "$work/stderr")" -eq 0
 check "the UTF-8 report is the Shift-JIS one in UTF-8" \
   cmp -s <(iconv -f CP932 -t UTF-8 "$expected/Mission1.fs2_XSTR.txt") "$work/utf8/Mission1.fs2_XSTR.txt"
 
 run -o "$work/nowhere" "$samples/ships.tbl"
 check "an output folder that is not there" test "$status" -eq 2
+check "the folder is named" has stderr "tarnex-extract: error: 「$work/nowhere」はフォルダではありません。"
 
 usage tarnex-extract "" "-y -n" "--bogus x" "-o"
+run --bogus x
+check "a usage error in Japanese, then the usage line" \
+  test "$(cat "$work/stderr")" = "tarnex-extract: error: 「--bogus」というオプションはありません。
+usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE..."
 
 finish

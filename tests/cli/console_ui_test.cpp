@@ -65,7 +65,7 @@ TEST(ConsoleUiTest, InformationGoesToOutputAndNotesToErrors) {
   ui.Inform("done", {"first note", "second note"});
   EXPECT_EQ(out.Text(), "done\n");
   EXPECT_EQ(err.Text(),
-            "tarnex-extract: 警告: first note\ntarnex-extract: 警告: second note\n");
+            "tarnex-extract: warning: first note\ntarnex-extract: warning: second note\n");
 
   std::vector<std::string> files{"stale"};
   EXPECT_FALSE(ui.ChooseSourceFiles("", files)) << "a command line has no chooser";

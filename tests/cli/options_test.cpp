@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+
 #include "cli/options.h"
+#include "tests/support/cp932_text.h"
 
 namespace tarnex::cli {
 namespace {
@@ -55,18 +60,18 @@ TEST(OptionsTest, ExtractUsageErrors) {
     Args args;
     const char* message;
   } cases[] = {
-      {{}, "no FILE given"},
-      {{"-y"}, "no FILE given"},
-      {{"-y", "-n", "a"}, "-y and -n exclude each other"},
-      {{"-x", "a"}, "unknown option -x"},
-      {{"--output=x", "a"}, "unknown option --output=x"},
-      {{"a", "-o"}, "-o needs a value"},
+      {{}, "FILE が指定されていません。"},
+      {{"-y"}, "FILE が指定されていません。"},
+      {{"-y", "-n", "a"}, "-y と -n は一緒に指定できません。"},
+      {{"-x", "a"}, "「-x」というオプションはありません。"},
+      {{"--output=x", "a"}, "「--output=x」というオプションはありません。"},
+      {{"a", "-o"}, "オプション -o には値が必要です。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
     const auto parsed = ParseExtractOptions(c.args);
     ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
-    EXPECT_EQ(std::get<UsageError>(parsed).message, c.message);
+    EXPECT_EQ(test::ShownAsUtf8(std::get<UsageError>(parsed).message), c.message);
   }
 }
 
@@ -88,7 +93,8 @@ TEST(OptionsTest, TheEncodingOfBothTools) {
     ASSERT_EQ(std::holds_alternative<ExtractOptions>(extract), c.valid);
     ASSERT_EQ(std::holds_alternative<MergeOptions>(merge), c.valid);
     if (!c.valid) {
-      EXPECT_EQ(std::get<UsageError>(extract).message, std::string("unknown encoding ") + c.value);
+      EXPECT_EQ(test::ShownAsUtf8(std::get<UsageError>(extract).message),
+                std::string("「") + c.value + "」という文字コードは扱えません（utf-8 か cp932 を指定してください）。");
       continue;
     }
     EXPECT_EQ(std::get<ExtractOptions>(extract).encoding, c.encoding);
@@ -112,20 +118,20 @@ TEST(OptionsTest, MergeCommandLines) {
       {{"-o", "out", "--check", "a.fs2"}, nullptr, "", "out", false, true, true, Answer::Ask},
       {{"--in-place", "a.fs2"}, nullptr, "", "", true, true, false, Answer::Ask},
       {{"--in-place", "--no-backup", "-n", "a"}, nullptr, "", "", true, false, false, Answer::No},
-      {{"a.fs2"}, "-o DIR or --in-place is needed", "", "", false, true, false, Answer::Ask},
-      {{"-o", "x", "--in-place", "a"}, "-o and --in-place exclude each other", "", "", false, true, false, Answer::Ask},
-      {{"--in-place", "--check", "a"}, "--check writes nothing: drop --in-place", "", "", false, true, false, Answer::Ask},
-      {{"-o", "x", "--no-backup", "a"}, "--no-backup goes with --in-place", "", "", false, true, false, Answer::Ask},
-      {{"-o", "x"}, "no SOURCE given", "", "", false, true, false, Answer::Ask},
-      {{"-o", "x", "-y", "-n", "a"}, "-y and -n exclude each other", "", "", false, true, false, Answer::Ask},
-      {{"-r"}, "-r needs a value", "", "", false, true, false, Answer::Ask},
+      {{"a.fs2"}, "-o OUT_DIR か --in-place のどちらかを指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "--in-place", "a"}, "-o と --in-place は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
+      {{"--in-place", "--check", "a"}, "--check は何も書き込みません。--in-place を外してください。", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "--no-backup", "a"}, "--no-backup は --in-place と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x"}, "SOURCE が指定されていません。", "", "", false, true, false, Answer::Ask},
+      {{"-o", "x", "-y", "-n", "a"}, "-y と -n は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
+      {{"-r"}, "オプション -r には値が必要です。", "", "", false, true, false, Answer::Ask},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
     const auto parsed = ParseMergeOptions(c.args);
     if (c.error != nullptr) {
       ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
-      EXPECT_EQ(std::get<UsageError>(parsed).message, c.error);
+      EXPECT_EQ(test::ShownAsUtf8(std::get<UsageError>(parsed).message), c.error);
       continue;
     }
     ASSERT_TRUE(std::holds_alternative<MergeOptions>(parsed)) << std::get<UsageError>(parsed).message;
@@ -137,6 +143,97 @@ TEST(OptionsTest, MergeCommandLines) {
     EXPECT_EQ(options.checkOnly, c.check);
     EXPECT_EQ(options.answer, c.answer);
     EXPECT_EQ(options.sources, Args{c.args.back()});
+  }
+}
+
+// The usage lines are built from the option tables: brackets for what may be left out, a bar
+// between the options that exclude each other.
+TEST(OptionsTest, TheUsageLinesOfBothTools) {
+  EXPECT_EQ(UsageLines(ExtractSyntax()),
+            "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n");
+  EXPECT_EQ(UsageLines(MergeSyntax()),
+            "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
+            "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
+            "       tarnex-merge [-r REPORT_DIR] --check [--encoding E] SOURCE...\n");
+}
+
+// The words of a text that look like options: "-o", "--in-place" (in "[-y | -n]" too).
+std::set<std::string> OptionWords(const std::string& text) {
+  std::string spaced = text;
+  for (char& c : spaced) {
+    if (c == '[' || c == ']' || c == '|' || c == ',' || c == '(' || c == ')') c = ' ';
+  }
+  std::set<std::string> words;
+  std::istringstream in(spaced);
+  for (std::string word; in >> word;) {
+    while (!word.empty() && (word.back() == ':' || word.back() == '.')) word.pop_back();
+    if (word.size() > 1 && word[0] == '-') words.insert(word);
+  }
+  return words;
+}
+
+// An argument for an option that takes a value, one the parser accepts.
+std::string ValueFor(const OptionSpec& option) {
+  return option.name == "--encoding" ? "utf-8" : "x";
+}
+
+TEST(OptionsTest, TheHelpOfEachToolListsItsTableAndNothingElse) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+    SCOPED_TRACE(syntax->program);
+    const std::string help = HelpText(*syntax);
+    EXPECT_EQ(help.rfind(UsageLines(*syntax), 0), 0u) << "the usage lines come first";
+    for (const OptionSpec& option : syntax->options) {
+      SCOPED_TRACE(option.name);
+      std::string entry = "  ";
+      if (!option.alias.empty()) entry.append(option.alias).append(", ");
+      entry.append(option.name);
+      if (option.takesValue()) entry.append(" ").append(option.valueName);
+      // The entry's line begins with its label, its text after it or on the next line.
+      const bool listed = help.find("\n" + entry + " ") != std::string::npos ||
+                          help.find("\n" + entry + "\n") != std::string::npos;
+      EXPECT_TRUE(listed) << "an entry of its own";
+      EXPECT_FALSE(option.help.empty());
+    }
+    for (const std::string& word : OptionWords(help)) {
+      SCOPED_TRACE(word);
+      const auto spec = std::find_if(syntax->options.begin(), syntax->options.end(),
+                                     [&word](const OptionSpec& o) { return o.name == word || o.alias == word; });
+      ASSERT_NE(spec, syntax->options.end()) << "the help names an option the tool does not know";
+      Args args{word};
+      if (spec->takesValue()) args.push_back(ValueFor(*spec));
+      const auto parsed = ParseArguments(args, syntax->options);
+      EXPECT_TRUE(std::holds_alternative<ParsedArguments>(parsed));
+    }
+  }
+}
+
+// Each usage line is a command line the tool takes: with only what it requires, and with
+// every option it shows (the first of a group).
+TEST(OptionsTest, EveryUsageLineIsAValidCommandLine) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+    for (int line = 0; line < syntax->usageLines; ++line) {
+      SCOPED_TRACE(std::string(syntax->program) + " line " + std::to_string(line + 1));
+      const unsigned bit = 1u << line;
+      Args required, all;
+      std::set<std::string_view> groups;
+      for (const OptionSpec& option : syntax->options) {
+        if ((option.lines & bit) == 0) continue;
+        Args given{std::string(option.name)};
+        if (option.takesValue()) given.push_back(ValueFor(option));
+        if ((option.requiredOn & bit) != 0) required.insert(required.end(), given.begin(), given.end());
+        if (option.group.empty() || groups.insert(option.group).second) {
+          all.insert(all.end(), given.begin(), given.end());
+        }
+      }
+      for (Args* args : {&required, &all}) {
+        args->push_back("a.fs2");
+        SCOPED_TRACE(Shown(*args));
+        const bool extract = syntax == &ExtractSyntax();
+        const bool valid = extract ? std::holds_alternative<ExtractOptions>(ParseExtractOptions(*args))
+                                   : std::holds_alternative<MergeOptions>(ParseMergeOptions(*args));
+        EXPECT_TRUE(valid);
+      }
+    }
   }
 }
 

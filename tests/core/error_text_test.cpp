@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "core/platform/error_text.h"
+#include "core/text/errors.h"
+#include "tests/support/cp932_text.h"
+
+namespace tarnex {
+namespace {
+
+TEST(ErrorTextTest, EveryKindOfErrorHasItsText) {
+  const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                   "thread");
+  const struct {
+    const char* name;
+    std::exception_ptr error;
+    std::string shown;  // in UTF-8
+  } cases[] = {
+      {"the core's error, a runtime_error too", std::make_exception_ptr(EFOpenError("its message")),
+       "its message"},
+      {"an allocation", std::make_exception_ptr(std::bad_alloc()), "メモリが不足しています"},
+      {"an array too long to allocate", std::make_exception_ptr(std::bad_array_new_length()),
+       "メモリが不足しています"},
+      {"the system's refusal", std::make_exception_ptr(noThread),
+       std::string("システムのエラーのため、作業を続けられませんでした（") + noThread.what() + "）。"},
+      {"another library error", std::make_exception_ptr(std::out_of_range("vector")),
+       "予期しないエラーのため、作業を続けられませんでした（vector）。"},
+      {"no exception class", std::make_exception_ptr(42),
+       "原因の分からないエラーのため、作業を続けられませんでした。"},
+      {"no error", nullptr, "原因の分からないエラーのため、作業を続けられませんでした。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(test::ShownAsUtf8(ErrorText(c.error)), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace tarnex
