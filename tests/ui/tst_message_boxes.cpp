@@ -129,6 +129,8 @@ class MessageBoxesTest : public QObject {
     QTest::newRow("the index error keeps its ')'")
         << 1 << "リストのインデックスが範囲を超えています (0)";
     QTest::newRow("running out of memory") << 2 << "メモリが不足しています.";
+    QTest::newRow("an exception of no known kind")
+        << 3 << "原因の分からないエラーのため、作業を続けられませんでした。.";
   }
   void runGuardedShowsTheError() {
     QFETCH(int, error);
@@ -139,6 +141,7 @@ class MessageBoxesTest : public QObject {
       if (error == 0) throw tarnex::OpenError("/nowhere/a.fs2", "No such file or directory");
       if (error == 1) throw tarnex::IndexError(0);
       if (error == 2) throw std::bad_alloc();
+      if (error == 3) throw 42;
       after = true;
     });
     QVERIFY(!after);
