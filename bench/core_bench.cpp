@@ -58,8 +58,9 @@ void BM_BuildReport(benchmark::State& state) {
   tarnex::TStringList source;
   source.LoadFromFile(SourcePath());
   tarnex::TStringList report;
+  tarnex::XstrBlocks blocks;
   for (auto _ : state) {
-    tarnex::ExtractXstrBlocks(source, "gen0000.fs2", report, tarnex::CodePage::Cp932());
+    tarnex::BuildXstrReport(source, "gen0000.fs2", report, tarnex::CodePage::Cp932(), blocks);
     benchmark::DoNotOptimize(report.Count());
   }
   SetBytes(state, source.Text().size());
@@ -70,7 +71,8 @@ void BM_SaveReport(benchmark::State& state) {
   tarnex::TStringList source;
   source.LoadFromFile(SourcePath());
   tarnex::TStringList report;
-  tarnex::ExtractXstrBlocks(source, "gen0000.fs2", report, tarnex::CodePage::Cp932());
+  tarnex::XstrBlocks blocks;
+  tarnex::BuildXstrReport(source, "gen0000.fs2", report, tarnex::CodePage::Cp932(), blocks);
   const std::string target = (fs::path(SourcePath()).parent_path() / "report.txt").string();
   for (auto _ : state) report.SaveToFile(target);
   SetBytes(state, report.Text().size());

@@ -206,7 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bytes.append(source);
   lines.AssignText(std::move(bytes));
   tarnex::TStringList exported;
-  tarnex::ExtractXstrBlocks(lines, "m.fs2", exported, codePage, encoding);
+  tarnex::XstrBlocks blocks;
+  tarnex::BuildXstrReport(lines, "m.fs2", exported, codePage, blocks, encoding);
   std::vector<std::string> reportLines = tarnex::test::SplitReport(exported.Text());
   const std::vector<std::string> sourceLines = tarnex::test::RefSplit(source);
   if (edit) {
@@ -285,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mergedBytes.append(merged->second);
     mergedLines.AssignText(std::move(mergedBytes));
     tarnex::TStringList again;
-    tarnex::ExtractXstrBlocks(mergedLines, "m.fs2", again, codePage, encoding);
+    tarnex::BuildXstrReport(mergedLines, "m.fs2", again, codePage, blocks, encoding);
     std::string want;
     for (const auto& line : reportLines) want += line + "\r\n";
     if (std::getenv("MERGE_FUZZ_DEBUG") != nullptr && std::string(again.Text()) != want) {

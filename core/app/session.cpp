@@ -9,6 +9,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
+#include "core/xstr/xstr_report.h"
 
 namespace tarnex {
 
@@ -88,15 +89,8 @@ WriteBackOutcome Session::WriteBackTranslations() {
   }
   request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
   request.encoding = Encoding;
-  // The sources are never replaced from the window: a folder that holds one is refused.
-  Platform& platform = CurrentPlatform();
-  const std::string output = platform.FullPath(request.outputFolder);
-  for (const std::string& source : request.sources) {
-    if (platform.FullPath(ExtractFileDir(source)) == output) {
-      throw EWriteBackRefused(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
-    }
-  }
-
+  // The sources are never replaced from the window: not in place, so WriteBackReports refuses
+  // a folder that holds one (EWriteBackRequest).
   const WriteBackResult result = WriteBackReports(request, ui_);
   if (result.outcome == WriteBackOutcome::Refused) {
     std::string message = Fill(Display(texts::WriteBackRefused), {std::to_string(result.errors)});
@@ -112,13 +106,13 @@ WriteBackOutcome Session::WriteBackTranslations() {
   return result.outcome;
 }
 
-ReportResult Session::ExtractXstrBlocks(int k) {
+void Session::ExtractXstrBlocks(int k) {
   if (k < 0 || k >= LoadedCount) throw IndexError(k);
   Platform& platform = CurrentPlatform();
   const auto index = static_cast<std::size_t>(k);
   const std::string name = ReportName(ExtractFileName(LoadedFiles[index]), Encoding);
-  return tarnex::ExtractXstrBlocks(SourceLines[index], name, ReportLines,
-                                   SearchCodePage(Encoding, platform.ActiveCodePage()), Encoding);
+  BuildXstrReport(SourceLines[index], name, ReportLines,
+                  SearchCodePage(Encoding, platform.ActiveCodePage()), ReportBlocks, Encoding);
 }
 
 ExportOutcome Session::ExportXstrReports() {
@@ -129,7 +123,7 @@ ExportOutcome Session::ExportXstrReports() {
   std::vector<std::string> notes;
   for (int k = 0; k < LoadedCount; ++k) {
     const std::string& source = LoadedFiles[static_cast<std::size_t>(k)];
-    const std::string path = JoinPath(folder, ExtractFileName(source) + OutputSuffix);
+    const std::string path = JoinPath(folder, ReportFileName(ExtractFileName(source)));
     if (FileExists(path) && !OverwriteAll) {
       if (!ui_.Confirm(Fill(Display(texts::OverwriteQuestion), {path}))) {
         ui_.Inform(std::string(Display(texts::ExportStopped)), notes);
@@ -137,11 +131,11 @@ ExportOutcome Session::ExportXstrReports() {
       }
       OverwriteAll = true;
     }
-    const ReportResult result = ExtractXstrBlocks(k);
+    ExtractXstrBlocks(k);
     ReportLines.SaveToFile(path);
-    if (result.unclosedStatementLine != 0) {
+    if (ReportBlocks.unclosedStatementLine != 0) {
       notes.push_back(Fill(Display(texts::UnclosedStatement),
-                           {source, std::to_string(result.unclosedStatementLine)}));
+                           {source, std::to_string(ReportBlocks.unclosedStatementLine)}));
     }
   }
   LastSaveDir = folder;

@@ -1,6 +1,7 @@
 #pragma once
-// The working state of one run and its two operations: loading source files into the slots,
-// and writing the XSTR report of every loaded source into a chosen folder.
+// The working state of one run and its operations: loading source files into the slots,
+// writing the XSTR report of every loaded source into a chosen folder, and writing edited
+// reports back into the sources.
 
 #include <string>
 #include <vector>
@@ -8,7 +9,8 @@
 #include "core/text/string_list.h"
 #include "core/platform/user_interface.h"
 #include "core/write_back/write_back_batch.h"
-#include "core/xstr/xstr_report.h"
+#include "core/xstr/report_format.h"
+#include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {
 
@@ -20,7 +22,7 @@ enum class ExportOutcome {
 
 class Session {
  public:
-  static constexpr int SlotCount = 1001;
+  static constexpr int SlotCount = static_cast<int>(kMaxFiles);
 
   explicit Session(UserInterface& ui);
 
@@ -43,11 +45,12 @@ class Session {
   // first problems).
   WriteBackOutcome WriteBackTranslations();
 
-  // Builds the report of slot k into ReportLines.
-  ReportResult ExtractXstrBlocks(int k);
+  // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
+  void ExtractXstrBlocks(int k);
 
   std::vector<TStringList> SourceLines;    // slot k: the lines of the k-th loaded source
   TStringList ReportLines;                 // each report before it is saved
+  XstrBlocks ReportBlocks;                 // its blocks, kept so that a batch grows them once
   int LoadedCount = 0;                     // sources of the last completed load
   std::vector<std::string> ChosenFiles;    // the chooser's list from its last opening
   std::vector<std::string> LoadedFiles;    // full paths of the loaded sources, by slot
@@ -57,7 +60,7 @@ class Session {
   // The reports' encoding, for the export and the write-back: Shift-JIS unless the sources
   // are UTF-8 and the user says so.
   ReportEncoding Encoding = ReportEncoding::Cp932;
-  const std::string OutputSuffix = "_XSTR.txt";
+  static constexpr std::string_view OutputSuffix = kReportSuffix;
 
  private:
   UserInterface& ui_;

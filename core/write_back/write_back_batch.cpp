@@ -1,22 +1,23 @@
 #include "core/write_back/write_back_batch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 
-#include "core/text/errors.h"
-#include "core/platform/file_io.h"
 #include "core/memory/parallel_for.h"
+#include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/text/errors.h"
 #include "core/text/texts.h"
+#include "core/write_back/merge.h"
+#include "core/write_back/report_reader.h"
+#include "core/xstr/report_format.h"
 #include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {
 namespace {
-
-constexpr std::string_view kReportSuffix = "_XSTR.txt";
 
 // A pair as the check leaves it: its problems and counts and, when it passed, its files
 // written beside their places, to be put there once the whole batch has passed.
@@ -51,8 +52,9 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
                  buffers.blocks);
   const std::string name = ExtractFileName(source);
-  CheckedReport pair(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
-                     std::move(buffers.report), request.encoding);
+  ReportReader reader(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
+                      std::move(buffers.report), request.encoding);
+  const SourceMerge pair(buffers.source, buffers.blocks, reader, request.encoding);
   checked.problems = pair.Problems();
   checked.errors = pair.Errors();
   checked.texts = pair.Texts();
@@ -63,11 +65,11 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
     if (checked.textsChanged == 0) {
       checked.files.emplace_back(TargetOf(request, source), bytes);
     } else {
-      pair.Merge(buffers.source, buffers.merged);
+      pair.Merge(buffers.merged);
       checked.files.emplace_back(TargetOf(request, source), buffers.merged);
     }
   }
-  pair.ReturnReport(buffers.report);
+  reader.ReturnReport(buffers.report);
 }
 
 // Threads for a batch: as many as the platform allows and the machine has.
@@ -79,14 +81,13 @@ int Threads() {
 }  // namespace
 
 std::string ReportPathOf(const std::string& reportFolder, const std::string& source) {
-  return JoinPath(reportFolder, ExtractFileName(source) + std::string(kReportSuffix));
+  return JoinPath(reportFolder, ReportFileName(ExtractFileName(source)));
 }
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
 
 WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui) {
-  constexpr std::size_t kMaxSources = 1001;
-  if (request.sources.size() > kMaxSources) throw TooManyFilesError(request.sources.size());
+  if (request.sources.size() > kMaxFiles) throw TooManyFilesError(request.sources.size());
   const std::size_t count = request.sources.size();
   if (request.inPlace && request.backup) {
     // A backup must not take the place of another source of the batch.

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/platform/user_interface.h"
-#include "core/write_back/write_back.h"
+#include "core/write_back/edited_texts.h"
+#include "core/xstr/report_encoding.h"
 
 namespace tarnex {
 

@@ -1,24 +1,34 @@
 #include "core/xstr/xstr_report.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cstdint>
+#include <new>
 #include <string>
 
 #include "core/text/texts.h"
+#include "core/xstr/report_format.h"
 
 namespace tarnex {
 namespace {
 
-void AddNumberLine(TStringList& report, int lineNumber, std::string_view mark) {
-  // Built on the stack: a report has a number line for every block.
-  constexpr std::string_view kBefore = "-----";
-  constexpr std::string_view kAfter = "--------------------";
-  char line[kBefore.size() + 11 + texts::LineNumberMark.utf8.size() + kAfter.size()];
-  char* p = std::copy(kBefore.begin(), kBefore.end(), line);
-  p = std::to_chars(p, line + sizeof line, lineNumber).ptr;
-  p = std::copy(mark.begin(), mark.end(), p);
-  p = std::copy(kAfter.begin(), kAfter.end(), p);
-  report.Add(std::string_view(line, static_cast<std::size_t>(p - line)));
+// Counts the report's bytes (every line with its CR LF) and lines before it is written, so that
+// it is grown once, to its size: a report is often twice as large as its source, and growing
+// it by doubling needed up to three times its size at once.
+void ReserveReport(const TStringList& source, const XstrBlocks& blocks, std::string_view header,
+                   std::string_view mark, ReportEncoding encoding, TStringList& report) {
+  std::uint64_t bytes = header.size() + InReport(texts::ReportNotice, encoding).size() + 4;
+  std::uint64_t lines = 2;
+  for (const XstrBlock& block : blocks.blocks) {
+    bytes += SeparatorLine.size() + NumberLine(block.firstLine + 1, mark).view().size() + 4;
+    for (int line = block.firstLine; line < block.firstLine + block.lineCount; ++line) {
+      bytes += source.Strings(line).size() + 2;
+    }
+    lines += 2 + static_cast<std::uint64_t>(block.lineCount);
+  }
+  bytes += SeparatorLine.size() + InReport(texts::ReportEnd, encoding).size() + 6;
+  lines += 3;
+  // A line list's offsets are 32 bits: a larger report cannot be held.
+  if (bytes > UINT32_MAX) throw std::bad_alloc();
+  report.Reserve(static_cast<std::size_t>(bytes), static_cast<std::size_t>(lines));
 }
 
 }  // namespace
@@ -26,15 +36,14 @@ void AddNumberLine(TStringList& report, int lineNumber, std::string_view mark) {
 void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
                      std::string_view sourceName, TStringList& report, ReportEncoding encoding) {
   report.Clear();
-  std::string head(InReport(texts::ReportHeadPrefix, encoding));
-  head += sourceName;
-  head += InReport(texts::ReportHeadSuffix, encoding);
-  report.Add(head);
-  report.Add(InReport(texts::ReportNotice, encoding));
+  const std::string header = HeaderLine(sourceName, encoding);
   const std::string_view mark = InReport(texts::LineNumberMark, encoding);
+  ReserveReport(source, blocks, header, mark, encoding, report);
+  report.Add(header);
+  report.Add(InReport(texts::ReportNotice, encoding));
   for (const XstrBlock& block : blocks.blocks) {
     report.Add(SeparatorLine);
-    AddNumberLine(report, block.firstLine + 1, mark);
+    report.Add(NumberLine(block.firstLine + 1, mark).view());
     for (int line = block.firstLine; line < block.firstLine + block.lineCount; ++line) {
       report.Add(source.Strings(line));
     }
@@ -44,14 +53,10 @@ void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
   report.Add("");
 }
 
-ReportResult ExtractXstrBlocks(const TStringList& source, std::string_view sourceName,
-                               TStringList& report, const CodePage& codePage,
-                               ReportEncoding encoding) {
-  // Kept from report to report, so that a batch grows it once.
-  thread_local XstrBlocks blocks;
+void BuildXstrReport(const TStringList& source, std::string_view sourceName, TStringList& report,
+                     const CodePage& codePage, XstrBlocks& blocks, ReportEncoding encoding) {
   FindXstrBlocks(source, codePage, blocks);
   WriteXstrReport(source, blocks, sourceName, report, encoding);
-  return {blocks.unclosedStatementLine};
 }
 
 }  // namespace tarnex

@@ -27,15 +27,14 @@ TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
     source.LoadFromFile(path);
     TStringList report;
     const std::string name = CurrentPlatform().FileNameForReport(ExtractFileName(path));
-    const ReportResult result = ExtractXstrBlocks(source, name, report, CodePage::Cp932());
+    XstrBlocks found;
+    BuildXstrReport(source, name, report, CodePage::Cp932(), found);
 
     const auto lines = test::RefSplit(test::ReadFile(path));
     ASSERT_EQ(source.Count(), static_cast<int>(lines.size()));
     const test::RefReport ref = test::RefBuildReport(lines, name, {true});
     EXPECT_EQ(std::string(report.Text()), test::RefJoin(ref.lines));
-    EXPECT_EQ(result.unclosedStatementLine, ref.unclosedLine);
-    XstrBlocks found;
-    FindXstrBlocks(source, CodePage::Cp932(), found);
+    EXPECT_EQ(found.unclosedStatementLine, ref.unclosedLine);
     EXPECT_EQ(test::BlocksDiffer(found, test::RefFindBlocks(lines, {true})), "");
     ++files;
     blocks += static_cast<int>(found.blocks.size());

@@ -8,7 +8,8 @@
 
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
-#include "core/write_back/write_back.h"
+#include "core/write_back/merge.h"
+#include "core/write_back/report_reader.h"
 #include "core/xstr/xstr_blocks.h"
 #include "core/xstr/xstr_report.h"
 #include "tests/support/cp932_text.h"
@@ -49,9 +50,10 @@ Checked CheckPair(std::string_view source, std::string_view report,
   FindXstrBlocks(lines, SearchCodePage(encoding, CodePage::Cp932()), blocks);
   TStringList reportLines;
   reportLines.AssignText(Buffer(report));
-  const CheckedReport checked(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines), encoding);
+  const ReportReader reader(lines, blocks, "m.fs2", "m.fs2", std::move(reportLines), encoding);
+  const SourceMerge checked(lines, blocks, reader, encoding);
   Checked result{checked.Problems(), checked.Errors(), checked.Texts(), checked.TextsChanged(), {}};
-  if (result.errors == 0) checked.Merge(lines, result.merged);
+  if (result.errors == 0) checked.Merge(result.merged);
   return result;
 }
 
@@ -342,7 +344,9 @@ TEST(WriteBackTest, EveryRealSourceWrittenBackUnchangedIsItself) {
     TStringList lines;
     lines.AssignText(Buffer(*utf8));
     TStringList report;
-    ExtractXstrBlocks(lines, "m.fs2", report, CodePage::SingleByte(65001), ReportEncoding::Utf8);
+    XstrBlocks blocks;
+    BuildXstrReport(lines, "m.fs2", report, CodePage::SingleByte(65001), blocks,
+                    ReportEncoding::Utf8);
     EXPECT_TRUE(IsValidUtf8(report.Text()));
     const Checked back = CheckPair(*utf8, report.Text(), ReportEncoding::Utf8);
     EXPECT_EQ(back.errors, 0);

@@ -90,14 +90,13 @@ TEST(XstrReportTest, BlocksAsTheStatementsRun) {
     for (const auto& line : c.source) source.Add(line);
     TStringList report;
     report.Add("left over from the last report");
-    const ReportResult result = ExtractXstrBlocks(source, name, report, CodePage::Cp932());
+    XstrBlocks blocks;
+    BuildXstrReport(source, name, report, CodePage::Cp932(), blocks);
     EXPECT_EQ(Lines(report), Expected(c, name));
-    EXPECT_EQ(result.unclosedStatementLine, c.unclosedLine);
+    EXPECT_EQ(blocks.unclosedStatementLine, c.unclosedLine);
 
     const test::RefReport ref = test::RefBuildReport(c.source, name, {true});
     EXPECT_EQ(ref.lines, Lines(report)) << "the reference model disagrees";
-    XstrBlocks blocks;
-    FindXstrBlocks(source, CodePage::Cp932(), blocks);
     EXPECT_EQ(test::BlocksDiffer(blocks, test::RefFindBlocks(c.source, {true})), "");
   }
 }
@@ -136,7 +135,8 @@ TEST(XstrReportTest, UnderASingleByteCodePageTheSearchIsPlain) {
   TStringList source;
   source.Add("\x83XSTR(\"a\", 1)");
   TStringList report;
-  ExtractXstrBlocks(source, "a.tbl", report, CodePage::SingleByte(1252));
+  XstrBlocks blocks;
+  BuildXstrReport(source, "a.tbl", report, CodePage::SingleByte(1252), blocks);
   ASSERT_EQ(report.Count(), 8);
   EXPECT_EQ(report.Strings(3), "-----1\x8Ds\x96\xDA--------------------");
   EXPECT_EQ(report.Strings(4), "\x83XSTR(\"a\", 1)");
@@ -146,7 +146,8 @@ TEST(XstrReportTest, TheReportFileEndsWithTheFooterAndTwoBreaks) {
   TStringList source;
   source.Add("$Name: XSTR(\"a\", 1)");
   TStringList report;
-  ExtractXstrBlocks(source, "a.fs2", report, CodePage::Cp932());
+  XstrBlocks blocks;
+  BuildXstrReport(source, "a.fs2", report, CodePage::Cp932(), blocks);
   const std::string end = std::string(texts::ReportEnd.cp932) + "\r\n\r\n";
   ASSERT_GE(report.Text().size(), end.size());
   EXPECT_EQ(report.Text().substr(report.Text().size() - end.size()), end);
@@ -159,7 +160,8 @@ TEST(XstrReportTest, AUtf8ReportIsUtf8AsAWhole) {
   source.Add("$Name: XSTR(\"最初の任務\", 1)");
   source.Add("あXSTR(\"x\", 2)");
   TStringList report;
-  ExtractXstrBlocks(source, "任務.fs2", report, CodePage::SingleByte(65001), ReportEncoding::Utf8);
+  XstrBlocks blocks;
+  BuildXstrReport(source, "任務.fs2", report, CodePage::SingleByte(65001), blocks, ReportEncoding::Utf8);
   EXPECT_EQ(Lines(report),
             (std::vector<std::string>{"以下のXSTR文は「任務.fs2」から抽出されたものです。",
                                       "XSTR文中の改行は意味を持ちますので変更しないでください。",
@@ -167,7 +169,7 @@ TEST(XstrReportTest, AUtf8ReportIsUtf8AsAWhole) {
                                       "$Name: XSTR(\"最初の任務\", 1)", std::string(SeparatorLine),
                                       "-----2行目--------------------", "あXSTR(\"x\", 2)",
                                       std::string(SeparatorLine), "ファイルの終わり", ""}));
-  ExtractXstrBlocks(source, "m.fs2", report, CodePage::Cp932());
+  BuildXstrReport(source, "m.fs2", report, CodePage::Cp932(), blocks);
   EXPECT_EQ(report.Count(), 8) << "under code page 932 the second X is a second byte";
 }
 

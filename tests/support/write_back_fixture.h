@@ -18,7 +18,8 @@ inline std::string ReportOf(std::string_view source, std::string_view name) {
   bytes.append(source);
   lines.AssignText(std::move(bytes));
   TStringList report;
-  ExtractXstrBlocks(lines, name, report, CodePage::Cp932());
+  XstrBlocks blocks;
+  BuildXstrReport(lines, name, report, CodePage::Cp932(), blocks);
   return std::string(report.Text());
 }
 

@@ -1,0 +1,44 @@
+#include "core/write_back/edited_texts.h"
+
+namespace tarnex {
+
+WriteBackProblem EditedTexts::ProblemAt(bool error, int line, std::size_t offset,
+                                        std::string message) const {
+  WriteBackProblem problem;
+  problem.error = error;
+  problem.line = line + 1;
+  problem.column = offset == std::string_view::npos ? 0 : Column(line, offset);
+  problem.message = std::move(message);
+  return problem;
+}
+
+void EditedTexts::Add(bool error, int line, std::size_t offset, std::string message) {
+  Add(ProblemAt(error, line, offset, std::move(message)));
+}
+
+void EditedTexts::Add(WriteBackProblem problem) {
+  if (problem.error) ++errors_;
+  problems_.push_back(std::move(problem));
+}
+
+void EditedTexts::BeginReplacement(std::uint32_t statement, int line, std::size_t offset) {
+  Replacement replacement;
+  replacement.statement = statement;
+  replacement.firstLine = static_cast<std::uint32_t>(lines_.size());
+  replacement.line = line;
+  replacement.offset = offset;
+  replacements_.push_back(replacement);
+}
+
+void EditedTexts::AddLine(std::string_view text) {
+  lines_.push_back(text);
+  ++replacements_.back().lineCount;
+}
+
+void EditedTexts::DropReplacements(std::size_t count) {
+  if (count >= replacements_.size()) return;
+  lines_.resize(replacements_[count].firstLine);
+  replacements_.resize(count);
+}
+
+}  // namespace tarnex

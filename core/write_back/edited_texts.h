@@ -1,0 +1,66 @@
+#pragma once
+// What a reader of an edited form (a report, a catalog) hands the merge: the new texts of a
+// source's statements, each with the place in the edited file that messages about it name,
+// and the problems the reader found in the form itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnex {
+
+struct WriteBackProblem {
+  bool error = true;    // else a warning: the write still happens
+  int line = 0;         // in the edited file, from 1; 0 when no line applies
+  int column = 0;       // in bytes of that line as stored, from 1; 0 when no column applies
+  std::string message;  // in the platform's display form
+};
+
+// A statement's new text: the lines Line(replacement, 0 ... lineCount - 1), without line breaks
+// (the merge chooses the breaks between them), in the source's encoding.
+struct Replacement {
+  std::uint32_t statement = 0;  // index in the source's XstrBlocks::statements
+  std::uint32_t firstLine = 0;
+  std::uint32_t lineCount = 0;
+  int line = 0;            // where the text begins in the edited file: the line's index ...
+  std::size_t offset = 0;  // ... and the byte offset in the reader's form of that line
+};
+
+class EditedTexts {
+ public:
+  virtual ~EditedTexts() = default;
+
+  // In the order of their statements, each statement at most once.
+  const std::vector<Replacement>& Replacements() const { return replacements_; }
+  std::string_view Line(const Replacement& replacement, std::uint32_t k) const {
+    return lines_[replacement.firstLine + k];
+  }
+  const std::vector<WriteBackProblem>& Problems() const { return problems_; }
+  int Errors() const { return errors_; }
+
+  // A problem at a place of the edited file, given as in Replacement.
+  WriteBackProblem ProblemAt(bool error, int line, std::size_t offset, std::string message) const;
+
+ protected:
+  // The column (from 1, in bytes of the line as stored) of offset in the reader's form of line.
+  virtual int Column(int line, std::size_t offset) const = 0;
+
+  void Add(bool error, int line, std::size_t offset, std::string message);
+  void Add(WriteBackProblem problem);
+  // Begins the replacement of statement, whose text begins at offset of line.
+  void BeginReplacement(std::uint32_t statement, int line, std::size_t offset);
+  // Appends a line to the replacement begun last.
+  void AddLine(std::string_view text);
+  // Drops the replacements from index count on, with their lines.
+  void DropReplacements(std::size_t count);
+
+ private:
+  std::vector<Replacement> replacements_;
+  std::vector<std::string_view> lines_;
+  std::vector<WriteBackProblem> problems_;
+  int errors_ = 0;
+};
+
+}  // namespace tarnex

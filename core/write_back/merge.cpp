@@ -1,0 +1,168 @@
+#include "core/write_back/merge.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+#include "core/text/utf8.h"
+
+namespace tarnex {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+std::string Message(const SystemText& text, std::initializer_list<std::string_view> args = {}) {
+  return Fill(Display(text), args);
+}
+
+// The "$" tokens of a text, sorted: "$" and the letters after it ($h, $f, $quote). "$" is below
+// every second byte of a double-byte character, and a letter after it is a letter.
+template <typename Lines>
+std::vector<std::string_view> Tokens(const Lines& lines) {
+  std::vector<std::string_view> tokens;
+  for (const std::string_view part : lines) {
+    for (std::size_t i = part.find('$'); i != npos; i = part.find('$', i + 1)) {
+      std::size_t end = i + 1;
+      while (end < part.size() && ((part[end] >= 'a' && part[end] <= 'z') ||
+                                   (part[end] >= 'A' && part[end] <= 'Z'))) {
+        ++end;
+      }
+      if (end > i + 1) tokens.push_back(part.substr(i, end - i));
+    }
+  }
+  std::sort(tokens.begin(), tokens.end());
+  return tokens;
+}
+
+// The tokens of a that b does not have, each once.
+std::vector<std::string_view> Missing(const std::vector<std::string_view>& a,
+                                      const std::vector<std::string_view>& b) {
+  std::vector<std::string_view> missing;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
+  missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+  return missing;
+}
+
+}  // namespace
+
+SourceMerge::SourceMerge(const TStringList& source, const XstrBlocks& blocks,
+                         const EditedTexts& texts, ReportEncoding encoding)
+    : source_(source), blocks_(blocks), texts_(texts) {
+  const std::vector<Replacement>& replacements = texts.Replacements();
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    const Span span = SpanOf(replacements[i].statement);
+    if (Same(replacements[i], span)) continue;
+    changed_.push_back(i);
+    Check(replacements[i], span, encoding);
+  }
+  // The reader's problems and the merge's, in the order of the lines they name (each list is in
+  // that order already; the reader's come first where both name a line).
+  std::vector<WriteBackProblem> mine;
+  mine.swap(problems_);
+  problems_.reserve(texts.Problems().size() + mine.size());
+  std::merge(texts.Problems().begin(), texts.Problems().end(), std::make_move_iterator(mine.begin()),
+             std::make_move_iterator(mine.end()), std::back_inserter(problems_),
+             [](const WriteBackProblem& a, const WriteBackProblem& b) { return a.line < b.line; });
+  errors_ += texts.Errors();
+}
+
+SourceMerge::Span SourceMerge::SpanOf(std::uint32_t statement) const {
+  const XstrStatement& s = blocks_.statements[statement];
+  Span span{s.textBegin.line, s.textEnd.line, s.textBegin.offset, s.textEnd.offset};
+  if (!s.textClosed) {
+    // The source's end left the text open: it runs to the end of its block.
+    const auto block = std::upper_bound(blocks_.blocks.begin(), blocks_.blocks.end(), statement,
+                                        [](std::uint32_t n, const XstrBlock& b) {
+                                          return n < b.firstStatement;
+                                        }) - 1;
+    span.lastLine = block->firstLine + block->lineCount - 1;
+    span.end = source_.Strings(span.lastLine).size();
+  }
+  return span;
+}
+
+bool SourceMerge::Same(const Replacement& replacement, const Span& span) const {
+  if (replacement.lineCount != static_cast<std::uint32_t>(span.lastLine - span.firstLine + 1)) {
+    return false;
+  }
+  for (std::uint32_t k = 0; k < replacement.lineCount; ++k) {
+    const int line = span.firstLine + static_cast<int>(k);
+    std::string_view was = source_.Strings(line);
+    if (line == span.lastLine) was = was.substr(0, span.end);
+    if (k == 0) was.remove_prefix(span.begin);
+    if (texts_.Line(replacement, k) != was) return false;
+  }
+  return true;
+}
+
+void SourceMerge::Check(const Replacement& replacement, const Span& span, ReportEncoding encoding) {
+  const auto add = [&](bool error, const SystemText& text, std::string_view arg = {}) {
+    WriteBackProblem problem = texts_.ProblemAt(error, replacement.line, replacement.offset,
+                                                Message(text, {arg}));
+    if (error) ++errors_;
+    problems_.push_back(std::move(problem));
+  };
+  std::vector<std::string_view> now;
+  bool nowEmpty = true;
+  bool quote = false;
+  bool valid = true;
+  for (std::uint32_t k = 0; k < replacement.lineCount; ++k) {
+    now.push_back(texts_.Line(replacement, k));
+    nowEmpty = nowEmpty && now.back().empty();
+    quote = quote || now.back().find('"') != npos;
+    valid = valid && (encoding != ReportEncoding::Utf8 || IsValidUtf8(now.back()));
+  }
+  if (quote) add(true, texts::QuoteInText);
+  if (!valid) add(true, texts::InvalidUtf8);
+  std::vector<std::string_view> was;
+  bool wasEmpty = true;
+  for (int line = span.firstLine; line <= span.lastLine; ++line) {
+    std::string_view part = source_.Strings(line);
+    if (line == span.lastLine) part = part.substr(0, span.end);
+    if (line == span.firstLine) part.remove_prefix(span.begin);
+    was.push_back(part);
+    wasEmpty = wasEmpty && part.empty();
+  }
+  if (nowEmpty && !wasEmpty) add(false, texts::EmptyText);
+  const auto before = Tokens(was);
+  const auto after = Tokens(now);
+  for (const std::string_view token : Missing(before, after)) add(false, texts::TokenMissing, token);
+  for (const std::string_view token : Missing(after, before)) add(false, texts::TokenAdded, token);
+}
+
+void SourceMerge::Merge(std::string& out) const {
+  const std::string_view tail = source_.IgnoredTail();
+  const std::string_view text = source_.Text();
+  // The break after line, as the source has it.
+  const auto breakAfter = [&](int line) {
+    const std::size_t end = source_.LineEnd(line);
+    const std::size_t next = line + 1 < source_.Count() ? source_.LineStart(line + 1) : text.size();
+    return text.substr(end, next - end);
+  };
+  const std::string_view firstBreak =
+      source_.Count() > 0 && !breakAfter(0).empty() ? breakAfter(0) : std::string_view("\r\n");
+  out.clear();
+  out.reserve(text.size() + tail.size());
+  std::size_t done = 0;
+  for (const std::size_t i : changed_) {
+    const Replacement& replacement = texts_.Replacements()[i];
+    const Span span = SpanOf(replacement.statement);
+    const std::size_t begin = source_.LineStart(span.firstLine) + span.begin;
+    out.append(text.substr(done, begin - done));
+    const int breaks = span.lastLine - span.firstLine;
+    for (std::uint32_t k = 0; k < replacement.lineCount; ++k) {
+      if (k > 0) {
+        const int kth = static_cast<int>(k) - 1;
+        out.append(breaks == 0 ? firstBreak
+                               : breakAfter(span.firstLine + std::min(kth, breaks - 1)));
+      }
+      out.append(texts_.Line(replacement, k));
+    }
+    done = source_.LineStart(span.lastLine) + span.end;
+  }
+  out.append(text.substr(done));
+  out.append(tail);
+}
+
+}  // namespace tarnex
