@@ -2,13 +2,16 @@
 // still holds exactly its source's blocks with only the texts changed. All or nothing.
 
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "core/platform/error_text.h"
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
@@ -21,39 +24,16 @@ constexpr int kStopped = 1;
 constexpr int kFailed = 2;
 constexpr int kRefused = 3;
 
-constexpr const char* kUsageLines =
-    "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
-    "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n";
-
-void PrintHelp() {
-  std::printf(
-      "%s"
-      "\n"
-      "Checks each SOURCE (at most 1001) against its edited report REPORT_DIR/NAME_XSTR.txt and\n"
-      "writes the source with the report's texts in place of its own. Only the texts of the\n"
-      "XSTR statements may change; when any report has an error, nothing is written.\n"
-      "\n"
-      "  -r DIR       the folder of the reports (default: the current folder)\n"
-      "  -o DIR       write the merged files into DIR, under the sources' names\n"
-      "  --in-place   replace each source, keeping the old one as NAME~\n"
-      "  --no-backup  with --in-place: keep no NAME~\n"
-      "  --check      check only, write nothing\n"
-      "  --encoding E utf-8 when the sources are UTF-8 and the reports were written with\n"
-      "               tarnex-extract --encoding utf-8 (default: cp932)\n"
-      "  -y           replace existing files without asking\n"
-      "  -n           stop when a file exists already\n"
-      "               (with neither, ask when standard input is a terminal, else stop)\n"
-      "  --help       show this help\n"
-      "  --version    show the version\n"
-      "\n"
-      "Problems go to standard error as REPORT:LINE:COLUMN: error: MESSAGE (or warning:).\n"
-      "Exit status: 0 done, 1 stopped at the overwrite question, 2 a file could not be read or\n"
-      "written, 3 the check found errors and nothing was written, 64 wrong usage.\n",
-      kUsageLines);
-}
+constexpr std::string_view kProgram = "tarnex-merge";
 
 int UsageError(const std::string& what) {
-  return tarnex::cli::PrintUsageError("tarnex-merge", what, kUsageLines);
+  const tarnex::cli::ToolSyntax& syntax = tarnex::cli::MergeSyntax();
+  return tarnex::cli::PrintUsageError(syntax.program, what, tarnex::cli::UsageLines(syntax));
+}
+
+int Failed(const std::string& message) {
+  tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, message);
+  return kFailed;
 }
 
 void PrintProblems(const tarnex::WriteBackResult& result) {
@@ -61,20 +41,20 @@ void PrintProblems(const tarnex::WriteBackResult& result) {
     std::fprintf(stderr, "%s", p.report.c_str());
     if (p.problem.line > 0) std::fprintf(stderr, ":%d", p.problem.line);
     if (p.problem.column > 0) std::fprintf(stderr, ":%d", p.problem.column);
-    std::fprintf(stderr, ": %s: %s\n", p.problem.error ? "error" : "warning",
+    const tarnex::SystemText& kind =
+        p.problem.error ? tarnex::texts::ErrorWord : tarnex::texts::WarningWord;
+    std::fprintf(stderr, ": %s: %s\n", std::string(tarnex::Display(kind)).c_str(),
                  p.problem.message.c_str());
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   namespace cli = tarnex::cli;
   auto parsed = cli::ParseMergeOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* error = std::get_if<cli::UsageError>(&parsed)) return UsageError(error->message);
   cli::MergeOptions& options = std::get<cli::MergeOptions>(parsed);
   if (options.action == cli::MergeOptions::Action::Help) {
-    PrintHelp();
+    std::fputs(cli::HelpText(cli::MergeSyntax()).c_str(), stdout);
     return kDone;
   }
   if (options.action == cli::MergeOptions::Action::Version) {
@@ -93,40 +73,42 @@ int main(int argc, char** argv) {
   if (!options.outputFolder.empty()) {
     request.outputFolder = platform.FullPath(options.outputFolder);
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {
-      std::fprintf(stderr, "tarnex-merge: \"%s\" is not a folder\n", request.outputFolder.c_str());
-      return kFailed;
+      return Failed(tarnex::Fill(tarnex::Display(tarnex::texts::NotAFolder), {request.outputFolder}));
     }
     for (const auto& source : request.sources) {
       if (tarnex::ExtractFileDir(source) == request.outputFolder) {
-        return UsageError("\"" + request.outputFolder +
-                          "\" holds the sources: use --in-place to replace them");
+        return UsageError(tarnex::Fill(tarnex::Display(tarnex::texts::OutputIsSourceFolder),
+                                       {request.outputFolder}));
       }
     }
   }
 
   cli::ConsoleUi ui(request.outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal(),
-                    "tarnex-merge");
+                    std::string(kProgram));
+  const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);
+  PrintProblems(result);
+  std::printf("%s\n", tarnex::WriteBackSummary(result).c_str());
+  switch (result.outcome) {
+    case tarnex::WriteBackOutcome::Refused:
+      return kRefused;
+    case tarnex::WriteBackOutcome::Stopped:
+      std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
+      return kStopped;
+    case tarnex::WriteBackOutcome::Written:
+      std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+      return kDone;
+    default:
+      return kDone;
+  }
+}
+
+}  // namespace
+
+// Every error ends here with its message, whatever its kind: none ends the program unsaid.
+int main(int argc, char** argv) {
   try {
-    const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);
-    PrintProblems(result);
-    std::printf("%s\n", tarnex::WriteBackSummary(result).c_str());
-    switch (result.outcome) {
-      case tarnex::WriteBackOutcome::Refused:
-        return kRefused;
-      case tarnex::WriteBackOutcome::Stopped:
-        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
-        return kStopped;
-      case tarnex::WriteBackOutcome::Written:
-        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
-        return kDone;
-      default:
-        return kDone;
-    }
-  } catch (const tarnex::Exception& e) {
-    std::fprintf(stderr, "tarnex-merge: %s\n", e.what());
-    return kFailed;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "tarnex-merge: out of memory\n");
-    return kFailed;
+    return Run(argc, argv);
+  } catch (...) {
+    return Failed(tarnex::ErrorText(std::current_exception()));
   }
 }

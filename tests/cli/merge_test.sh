@@ -49,7 +49,7 @@ cp "$work/edited" "$rep/Mission1.fs2_XSTR.txt"
 rm "$rep/ships.tbl_XSTR.txt"
 run -r "$rep" -o "$out" -y "$src"/*
 check "a missing report is an error" test "$status" -eq 2
-check "the error names the report" has stderr "\"$rep/ships.tbl_XSTR.txt\""
+check "the error names the report" has stderr "tarnex-merge: error: ファイル \"$rep/ships.tbl_XSTR.txt\" は開けません。"
 "$extract" -y -o "$rep" "$src/ships.tbl" >/dev/null 2>&1
 
 run -r "$rep" -o "$out" -n "$src"/*
