@@ -1,7 +1,7 @@
 # Fails when a file of the core includes a header of a folder above its own. The folders of
 # core/, lowest first: each may include its own and those before it.
 #   cmake -DCORE_DIR=<path to core> -P check_layers.cmake
-set(layers memory text platform xstr write_back app)
+set(layers memory text platform xstr catalog write_back app)
 get_filename_component(CORE_DIR "${CORE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE files RELATIVE "${CORE_DIR}" "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 set(faults "")

@@ -56,14 +56,11 @@ SourceMerge::SourceMerge(const TStringList& source, const XstrBlocks& blocks,
     changed_.push_back(i);
     Check(replacements[i], span, encoding);
   }
-  // The reader's problems and the merge's, in the order of the lines they name (each list is in
-  // that order already; the reader's come first where both name a line).
-  std::vector<WriteBackProblem> mine;
-  mine.swap(problems_);
-  problems_.reserve(texts.Problems().size() + mine.size());
-  std::merge(texts.Problems().begin(), texts.Problems().end(), std::make_move_iterator(mine.begin()),
-             std::make_move_iterator(mine.end()), std::back_inserter(problems_),
-             [](const WriteBackProblem& a, const WriteBackProblem& b) { return a.line < b.line; });
+  // The reader's problems and the merge's, in the order of the lines they name; the reader's
+  // first where both name a line.
+  problems_.insert(problems_.begin(), texts.Problems().begin(), texts.Problems().end());
+  std::stable_sort(problems_.begin(), problems_.end(),
+                   [](const WriteBackProblem& a, const WriteBackProblem& b) { return a.line < b.line; });
   errors_ += texts.Errors();
 }
 
