@@ -18,7 +18,7 @@ struct UsageError {
 };
 
 // One option a tool knows, and what its --help and usage lines say of it. The tools' tables
-// are built with Flag and Valued and the setters below them.
+// are built with Flag and Valued (below) and the setters Alias, Group, OnLines and RequiredOn.
 struct OptionSpec {
   std::string_view name;       // "-o", "--check"
   std::string_view valueName;  // "DIR": the next argument is its value; empty: none
