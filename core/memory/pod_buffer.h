@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -53,9 +54,16 @@ class PodBuffer {
 
   void clear() { size_ = 0; }
 
-  // Makes room for at least capacity values, keeping the content.
+  // Makes room for at least capacity values, keeping the content; std::bad_alloc for more
+  // bytes than the address space counts.
   void reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
+    if (capacity > kMaxCount) throw std::bad_alloc();
+    if (size_ == 0) {
+      // Nothing to keep: the old memory goes first, so that both are never held at once.
+      Release();
+      capacity_ = 0;
+    }
     T* grown = reinterpret_cast<T*>(AllocateBytes(capacity * sizeof(T)));
     if (size_ != 0) std::memcpy(grown, data_, size_ * sizeof(T));
     Release();
@@ -89,10 +97,16 @@ class PodBuffer {
   }
 
  private:
-  // At least doubles, so that appending stays linear.
+  // At least doubles, so that appending stays linear. The sum is capped where it would wrap:
+  // a 32-bit program that may use more than 2 GB of addresses can hold a buffer past half of
+  // what size_t counts.
   void Grow(std::size_t more) {
-    reserve(capacity_ + (more > capacity_ ? more : capacity_) + 64 / sizeof(T));
+    if (more > kMaxCount - capacity_) throw std::bad_alloc();
+    const std::size_t step = (more > capacity_ ? more : capacity_) + 64 / sizeof(T);
+    reserve(step > kMaxCount - capacity_ ? kMaxCount : capacity_ + step);
   }
+
+  static constexpr std::size_t kMaxCount = SIZE_MAX / sizeof(T);
 
   void Release() {
     if (arena_) {

@@ -29,6 +29,13 @@ int TStringList::Add(std::string_view line) {
   return Count() - 1;
 }
 
+void TStringList::Reserve(std::size_t bytes, std::size_t lines) {
+  const std::size_t held = buffer_.size() - tail_;
+  if (bytes > SIZE_MAX - held || lines > SIZE_MAX - ends_.size()) throw std::bad_alloc();
+  buffer_.reserve(held + bytes);
+  ends_.reserve(ends_.size() + lines);
+}
+
 std::size_t TStringList::LineStart(int i) const {
   return i == 0 ? 0 : NextLineStart(Text(), ends_[static_cast<std::size_t>(i) - 1]);
 }

@@ -19,6 +19,10 @@ class TStringList {
   void Clear();
   // Appends a line; returns its index.
   int Add(std::string_view line);
+  // Makes room for lines yet to be added: bytes in all, their breaks counted, in lines lines.
+  // A list built by Add is then grown once, to its size, instead of doubling (which needs up to
+  // three times its size at once: a 32-bit program runs out of addresses long before that).
+  void Reserve(std::size_t bytes, std::size_t lines);
   int Count() const { return static_cast<int>(ends_.size()); }
   // The line at index i, valid until the list changes; EStringListError outside the list.
   std::string_view Strings(int i) const;

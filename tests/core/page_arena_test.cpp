@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "core/memory/page_arena.h"
+#include "core/memory/pod_buffer.h"
 
 namespace tarnex {
 namespace {
@@ -71,6 +74,23 @@ TEST(PageArenaTest, ALargeFileLeavesTheCurrentBlockToTheNextFiles) {
   std::memset(after, 'x', 1000);
   EXPECT_EQ(first[0], 'f');
   EXPECT_EQ(first[2 * kMiB - 1], 'f');
+}
+
+// A buffer never wraps its size: a count of values whose bytes size_t cannot count, or a growth
+// past it, is out of memory and leaves the content as it was (a 32-bit program that may address
+// more than 2 GB can hold a buffer past half of size_t, where doubling it would wrap).
+TEST(PodBufferTest, SizesPastTheAddressSpaceAreOutOfMemory) {
+  LineEnds ends;
+  ends.push_back(7);
+  EXPECT_THROW(ends.reserve(SIZE_MAX / sizeof(std::uint32_t) + 2), std::bad_alloc);
+  EXPECT_THROW(ends.append(ends.data(), SIZE_MAX / sizeof(std::uint32_t)), std::bad_alloc);
+  ByteBuffer bytes;
+  bytes.append("abc");
+  EXPECT_THROW(bytes.append(bytes.data(), SIZE_MAX - 1), std::bad_alloc);
+  EXPECT_THROW(bytes.append(bytes.data(), SIZE_MAX), std::bad_alloc);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0], 7u);
+  EXPECT_EQ(bytes.view(), "abc");
 }
 
 }  // namespace
