@@ -5,9 +5,12 @@
 #   and once under 1252, and the smoke test of the window (a click through load and export);
 # - the 32-bit build under 32-bit wine: the same tests, the smoke test, and tarnex-extract.exe
 #   over the real sources (TARNEX_REALDATA), its reports compared byte for byte with the Linux
-#   build's. A kernel that cannot start 32-bit programs runs them under user-mode emulation
-#   (qemu-i386, registered with binfmt_misc: root only; without root these runs are skipped
-#   with a note on how to enable them). Emulated, every program start costs about a minute.
+#   build's; its executables must be linked large-address-aware. Where the kernel starts 32-bit
+#   programs itself, the smoke test clicks through every dialog and counts, as the 64-bit one.
+#   A kernel that cannot start them runs them under user-mode emulation (qemu-i386, registered
+#   with binfmt_misc: root only; without root these runs are skipped with a note on how to
+#   enable them). Emulated, every program start costs about a minute, and the click-through
+#   is left out (TARNEX_I686_DIALOGS=1 adds it, not counted).
 # Installs what is missing first. The executables end up in build/win-i686 and build/win-x86_64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +23,16 @@ echo "== TARNEX.exe, tarnex-extract.exe and the tests for 32-bit Windows"
 # shows only in this build.
 cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake "${common[@]}"
 cmake --build build/win-i686 -j "$jobs"
+# The 32-bit programs may use 4 GB of addresses on 64-bit Windows: the flag must be in them.
+laa_status=0
+for exe in build/win-i686/*.exe; do
+  if i686-w64-mingw32-objdump -p "$exe" | grep -q 'large address aware'; then
+    echo "ok   $(basename "$exe") is large-address-aware"
+  else
+    echo "FAIL $(basename "$exe") is not large-address-aware"
+    laa_status=1
+  fi
+done
 
 echo "== TARNEX.exe and the tests for 64-bit Windows"
 out=build/win-x86_64
@@ -44,8 +57,12 @@ enable_32bit() {
   fi
   runs_32bit
 }
-if enable_32bit; then
-  i686_runs=yes
+if runs_32bit; then
+  i686_runs=yes i686_mode=native
+  echo "32-bit: native"
+elif enable_32bit; then
+  i686_runs=yes i686_mode=emulated
+  echo "32-bit: emulated, click-through not counted"
 else
   i686_runs=no
   echo "NOTE: the 32-bit build's tests are skipped: this system does not start 32-bit programs."
@@ -75,7 +92,7 @@ LANG=C.UTF-8 timeout 60 "$WINELOADER" regedit /S "$(winepath_of "$out/fonts.reg"
 
 realdata="$PWD/../shared/realdata"
 [ -d "$realdata" ] && export TARNEX_REALDATA="$realdata"
-status=0
+status=$laa_status
 for run in 932:ja_JP.UTF-8 1252:en_US.UTF-8; do
   codepage=${run%%:*} locale=${run#*:}
   for test in core_tests win32_tests; do
@@ -97,7 +114,11 @@ LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 timeout 300 \
 
 [ "$i686_runs" = yes ] || exit $status
 i686=build/win-i686
-echo "== the 32-bit build under 32-bit wine (emulated: a minute per program start)"
+if [ "$i686_mode" = native ]; then
+  echo "== the 32-bit build under 32-bit wine (32-bit: native)"
+else
+  echo "== the 32-bit build under 32-bit wine (32-bit: emulated, a minute per program start)"
+fi
 started=$SECONDS
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
@@ -186,21 +207,29 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
 fi
 
 echo "== the 32-bit window in Xvfb"
-# Under the emulation, 32-bit wine loses its way once a second thread of a program calls into
-# it (the open-file dialog and the folder browser start such threads; the tests' answering
-# threads are such threads): the dialogs hang or the program dies. So the window is checked,
-# shot and closed here; TARNEX_I686_DIALOGS=1 adds the dialogs (the click through load and
-# export, the boxes' tests), reported but not counted.
+# Where the kernel runs 32-bit programs, the click-through counts as the 64-bit one does. Under
+# the emulation, 32-bit wine loses its way once a second thread of a program calls into it
+# (the open-file dialog and the folder browser start such threads; the tests' answering
+# threads are such threads): the dialogs hang or the program dies. So there the window is
+# checked, shot and closed; TARNEX_I686_DIALOGS=1 adds the dialogs (the click-through, the
+# boxes' tests), reported but not counted.
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
+smoke_limit=1800  # seconds; a native run takes about one minute
+[ "$i686_mode" = native ] && smoke_limit=600
 smoke() {
-  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 WINELOADER=$wine32 timeout 1800 \
+  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 WINELOADER=$wine32 timeout "$smoke_limit" \
     xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/windows-smoke-test.sh "$i686" "$@" \
     </dev/null
 }
-if [ "${TARNEX_I686_DIALOGS:-0}" = 1 ]; then
+if [ "$i686_mode" = native ]; then
+  echo "32-bit: native, the click-through counts"
+  smoke || { echo "FAIL the 32-bit click-through"; status=1; }
+elif [ "${TARNEX_I686_DIALOGS:-0}" = 1 ]; then
+  echo "32-bit: emulated, click-through not counted"
   smoke || echo "NOTE: the 32-bit dialogs failed under the emulation (not counted)"
 else
+  echo "32-bit: emulated, click-through not counted (TARNEX_I686_DIALOGS=1 runs it)"
   smoke --window-only || status=1
 fi
 echo "== the 32-bit runs took $((SECONDS - started)) s"

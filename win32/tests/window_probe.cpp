@@ -13,6 +13,9 @@
 //       with the report restored, which must complete and write every NAME into FOLDER\merged.
 //       With --then-close, prints "ready" when done, waits for a line on the standard input
 //       (the script's screenshot) and closes the window.
+//   window_probe try FOLDER NAME...
+//       for measuring by hand: loads the NAMEs by the dialog and exports them into FOLDER,
+//       printing every box that follows (an out-of-memory box, the completion).
 //   window_probe close   closes the window
 // Prints what it finds; the exit status is 0 when everything is as designed.
 
@@ -295,8 +298,8 @@ void CheckWriteBack(HWND window, const std::string& folder, const std::vector<st
 constexpr int kFileNameCombo = 0x47c;
 constexpr int kFileNameEdit = 0x480;
 
-void CheckLoadAndExport(HWND window, const std::string& folder,
-                        const std::vector<std::string>& names) {
+// Clicks the load button and types the names into the open-file dialog; returns that dialog.
+test::SeenBox LoadByDialog(HWND window, const std::vector<std::string>& names) {
   std::string typed;  // several names go in quotes
   for (const std::string& name : names) {
     typed += (typed.empty() ? "" : " ") + (names.size() > 1 ? '"' + name + '"' : name);
@@ -313,6 +316,13 @@ void CheckLoadAndExport(HWND window, const std::string& folder,
       kDialogSeconds);
   Click(window, layout::Button1);
   answerer.join();
+  return opened;
+}
+
+void CheckLoadAndExport(HWND window, const std::string& folder,
+                        const std::vector<std::string>& names) {
+  const test::SeenBox opened = LoadByDialog(window, names);
+  std::thread answerer;
   Report("load", opened);
   Check(opened.found, "the load button opens the open-file dialog");
   if (!opened.found) return;  // the rest would only wait in vain
@@ -377,6 +387,38 @@ int CheckWindow(const char* program, const char* folder, const std::vector<std::
   return failures == 0 ? 0 : 1;
 }
 
+// For measuring by hand: loads the names by the dialog and exports them into folder (the
+// program's current folder), printing every box that follows (the out-of-memory box of the
+// load or of the export, or the completion); 0 when the export completed.
+int TryLoadAndExport(const std::string& folder, const std::vector<std::string>& names) {
+  const HWND window = WaitForWindow();
+  if (window == nullptr) return 1;
+  const test::SeenBox opened = LoadByDialog(window, names);
+  if (!opened.found) return 1;
+  WaitUntilClosed(opened);
+  Click(window, layout::Button2);  // taken once the load is done
+  bool browsed = false;
+  bool completed = false;
+  for (int box = 0; box < 3 && !completed; ++box) {
+    bool browser = false;
+    bool shown = false;
+    const test::SeenBox seen = NextBox([&](HWND found) {
+      browser = test::ShowsText(found, std::string(tarnex::texts::FolderPrompt.cp932));
+      if (browser) {
+        ChooseFolder(found, folder, nullptr, shown);
+      } else {
+        test::PressOk(found);
+      }
+    });
+    if (!seen.found) break;
+    Report(browser ? "export" : "box", seen);
+    completed = seen.text == tarnex::texts::ExportCompleted.cp932;
+    if (!browser && browsed) break;  // the box that ends the export
+    browsed = browsed || browser;
+  }
+  return completed ? 0 : 1;
+}
+
 int CloseWindow() {
   const HWND window = FindWindowA(layout::WindowClass, layout::Caption);
   if (window == nullptr) return 1;
@@ -406,7 +448,13 @@ int main(int argc, char** argv) {
     }
     return status;
   }
+  if (command == "try" && next < argc) {
+    const std::string folder = argv[next++];
+    return TryLoadAndExport(folder, std::vector<std::string>(argv + next, argv + argc));
+  }
   if (command == "close") return CloseWindow();
-  std::fprintf(stderr, "usage: window_probe check [--then-close] PROGRAM [FOLDER NAME...] | close\n");
+  std::fprintf(stderr,
+               "usage: window_probe check [--then-close] PROGRAM [FOLDER NAME...] | try FOLDER "
+               "NAME... | close\n");
   return 64;
 }
