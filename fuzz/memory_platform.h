@@ -11,6 +11,20 @@
 
 namespace tarnex::fuzz {
 
+// File names stay the bytes they are; texts convert as on the native platform.
+class MemoryConversion final : public TextConversion {
+ public:
+  bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad) override {
+    return NativePlatform().Conversion().ToUtf8(codePage, text, out, bad);
+  }
+  bool FromUtf8(int codePage, std::string_view text, std::string& out,
+                std::size_t& bad) override {
+    return NativePlatform().Conversion().FromUtf8(codePage, text, out, bad);
+  }
+  std::string FileNameForReport(std::string_view name) override { return std::string(name); }
+  std::string FileNameInUtf8(std::string_view name) override { return std::string(name); }
+};
+
 class MemoryPlatform final : public Platform {
  public:
   explicit MemoryPlatform(const CodePage& codePage) : codePage_(codePage) {}
@@ -37,11 +51,7 @@ class MemoryPlatform final : public Platform {
   std::string LastErrorText() override { return "memory platform"; }
   PathStyle Paths() const override { return PathStyle::Posix; }
   const CodePage& ActiveCodePage() const override { return codePage_; }
-  std::string FileNameForReport(std::string_view name) override { return std::string(name); }
-  std::string FileNameInUtf8(std::string_view name) override { return std::string(name); }
-  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
-    return NativePlatform().Utf8ToCp932(text, out, bad);
-  }
+  TextConversion& Conversion() override { return conversion_; }
   std::string_view Display(const SystemText& text) const override { return text.utf8; }
 
  private:
@@ -52,6 +62,7 @@ class MemoryPlatform final : public Platform {
   };
 
   CodePage codePage_;
+  MemoryConversion conversion_;
   std::map<Handle, OpenFile> open_;
   Handle nextHandle_ = 1;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The platform layer: every file operation, the current folder, the code page in force and the
-// conversions of names and texts go through this seam, so the rest of the core is free of any
-// operating system. One implementation per system (POSIX, Win32); tests put their own in place.
+// conversions of names and texts (TextConversion, text_conversion.h) go through this seam, so
+// the rest of the core is free of any operating system. One implementation per system (POSIX,
+// Win32); tests put their own in place.
 //
 // Operations that can fail return false and leave the system's text for the reason in
 // LastErrorText(), which the caller reads before it makes another call.
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/text_conversion.h"
 #include "core/text/code_page.h"
 #include "core/text/texts.h"
 
@@ -57,13 +59,17 @@ class Platform {
 
   virtual PathStyle Paths() const = 0;
   virtual const CodePage& ActiveCodePage() const = 0;
-  // A file name as it is written into a report's header: in code page 932.
-  virtual std::string FileNameForReport(std::string_view name) = 0;
-  // A file name in UTF-8, for the header of a UTF-8 report.
-  virtual std::string FileNameInUtf8(std::string_view name) = 0;
-  // Converts UTF-8 text into code page 932. False when the text holds invalid UTF-8 or a
-  // character that code page 932 has no form for: bad is then the offset of its first byte.
-  virtual bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) = 0;
+  // The conversions of texts and file names between the code pages and UTF-8. Test platforms
+  // hand on the native platform's or supply their own.
+  virtual TextConversion& Conversion() = 0;
+  // The older spellings of three conversions, until their callers use Conversion().
+  std::string FileNameForReport(std::string_view name) {
+    return Conversion().FileNameForReport(name);
+  }
+  std::string FileNameInUtf8(std::string_view name) { return Conversion().FileNameInUtf8(name); }
+  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) {
+    return Conversion().Utf8ToCp932(text, out, bad);
+  }
   // A fixed text in the form that this platform shows to a person.
   virtual std::string_view Display(const SystemText& text) const = 0;
 };

@@ -3,7 +3,6 @@
 // for Japanese text, and a POSIX system has no ANSI code page of its own.
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/platform/platform.h"
-#include "core/text/utf8.h"
 
 namespace tarnex {
 namespace {
@@ -53,9 +51,6 @@ std::string Normalize(const std::string& absolute) {
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform() : codePage_(CodePage::Cp932()), processId_(std::to_string(::getpid())) {}
-  ~PosixPlatform() override {
-    if (toCp932_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toCp932_);
-  }
 
   bool OpenRead(const std::string& path, Handle& handle) override {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -167,78 +162,7 @@ class PosixPlatform final : public Platform {
   PathStyle Paths() const override { return PathStyle::Posix; }
   const CodePage& ActiveCodePage() const override { return codePage_; }
 
-  // A name that is valid UTF-8 is converted, with "?" for a character that has no CP932 form;
-  // any other name is most likely Shift-JIS already and is kept as the bytes it is.
-  std::string FileNameForReport(std::string_view name) override {
-    if (!IsValidUtf8(name)) return std::string(name);
-    const std::lock_guard lock(iconvMutex_);
-    if (toCp932_ == reinterpret_cast<iconv_t>(-1)) toCp932_ = iconv_open("CP932", "UTF-8");
-    if (toCp932_ == reinterpret_cast<iconv_t>(-1)) return std::string(name);
-    std::string out;
-    std::size_t i = 0;
-    while (i < name.size()) {
-      const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(name[i]));
-      char in[4];
-      char converted[8];
-      std::memcpy(in, name.data() + i, length);
-      char* inPtr = in;
-      char* outPtr = converted;
-      std::size_t inLeft = length;
-      std::size_t outLeft = sizeof converted;
-      iconv(toCp932_, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(toCp932_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-        out.push_back('?');
-      } else {
-        out.append(converted, static_cast<std::size_t>(outPtr - converted));
-      }
-      i += length;
-    }
-    return out;
-  }
-
-  // A name that is valid UTF-8 stays as it is; any other is taken for Shift-JIS, with "?" for
-  // what does not convert.
-  std::string FileNameInUtf8(std::string_view name) override {
-    if (IsValidUtf8(name)) return std::string(name);
-    const std::lock_guard lock(iconvMutex_);
-    if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) fromCp932_ = iconv_open("UTF-8", "CP932");
-    if (fromCp932_ == reinterpret_cast<iconv_t>(-1)) return std::string(name);
-    std::string out(name.size() * 3 + 4, '\0');
-    char* in = const_cast<char*>(name.data());  // iconv's interface; it does not write there
-    std::size_t inLeft = name.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    iconv(fromCp932_, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-      if (iconv(fromCp932_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
-      *outPtr++ = '?';  // a byte that is no Shift-JIS character
-      --outLeft;
-      ++in;
-      --inLeft;
-    }
-    out.resize(static_cast<std::size_t>(outPtr - out.data()));
-    return out;
-  }
-
-  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
-    const std::lock_guard lock(iconvMutex_);
-    if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) textToCp932_ = iconv_open("CP932", "UTF-8");
-    if (textToCp932_ == reinterpret_cast<iconv_t>(-1)) {
-      bad = 0;
-      return false;
-    }
-    // Every character takes at most two bytes in code page 932 and at least one in UTF-8.
-    out.resize(text.size() * 2);
-    char* in = const_cast<char*>(text.data());  // iconv's interface; it does not write there
-    std::size_t inLeft = text.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    iconv(textToCp932_, nullptr, nullptr, nullptr, nullptr);
-    const bool done = iconv(textToCp932_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    out.resize(static_cast<std::size_t>(outPtr - out.data()));
-    bad = static_cast<std::size_t>(in - text.data());
-    return done;
-  }
+  TextConversion& Conversion() override { return *conversion_; }
 
   std::string_view Display(const SystemText& text) const override { return text.utf8; }
 
@@ -259,10 +183,7 @@ class PosixPlatform final : public Platform {
   CodePage codePage_;
   std::string processId_;  // names the temporary files of this process
   std::atomic<unsigned long> tempCounter_ = 0;
-  std::mutex iconvMutex_;  // the conversions keep their state in the descriptors
-  iconv_t toCp932_ = reinterpret_cast<iconv_t>(-1);
-  iconv_t textToCp932_ = reinterpret_cast<iconv_t>(-1);
-  iconv_t fromCp932_ = reinterpret_cast<iconv_t>(-1);
+  std::unique_ptr<TextConversion> conversion_ = NewNativeConversion();
 };
 
 }  // namespace

@@ -7,11 +7,11 @@
 #endif
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/platform/paths.h"
-#include "core/text/utf8.h"
 #include "core/platform/platform.h"
 
 namespace tarnex {
@@ -156,52 +156,7 @@ class Win32Platform final : public Platform {
   PathStyle Paths() const override { return PathStyle::Windows; }
   const CodePage& ActiveCodePage() const override { return codePage_; }
 
-  // Names are ANSI bytes already, as the system spells them.
-  std::string FileNameForReport(std::string_view name) override { return std::string(name); }
-
-  // The ANSI name through UTF-16 into UTF-8.
-  std::string FileNameInUtf8(std::string_view name) override {
-    if (name.empty()) return {};
-    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
-                                          nullptr, 0);
-    if (units <= 0) return std::string(name);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return std::string(name);
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, out.data(), bytes, nullptr, nullptr);
-    return out;
-  }
-
-  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
-    out.clear();
-    // Character by character, so that the first one that fails is known.
-    std::size_t i = 0;
-    while (i < text.size()) {
-      const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
-      if (i + length > text.size() || !IsValidUtf8(text.substr(i, length))) {
-        bad = i;
-        return false;
-      }
-      wchar_t wide[2];
-      const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + i,
-                                            static_cast<int>(length), wide, 2);
-      char converted[4];
-      BOOL usedDefault = FALSE;
-      const int bytes = units <= 0 ? 0
-                                   : WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, units,
-                                                         converted, sizeof converted, nullptr,
-                                                         &usedDefault);
-      if (bytes <= 0 || usedDefault) {
-        bad = i;
-        return false;
-      }
-      out.append(converted, static_cast<std::size_t>(bytes));
-      i += length;
-    }
-    return true;
-  }
+  TextConversion& Conversion() override { return *conversion_; }
 
   // The ANSI functions show the Shift-JIS form.
   std::string_view Display(const SystemText& text) const override { return text.cp932; }
@@ -217,6 +172,7 @@ class Win32Platform final : public Platform {
   CodePage codePage_;
   std::string lastError_;
   unsigned long tempCounter_ = 0;
+  std::unique_ptr<TextConversion> conversion_ = NewNativeConversion();
 };
 
 }  // namespace

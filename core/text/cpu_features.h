@@ -5,6 +5,11 @@
 
 #include <atomic>
 
+// The scans use GCC's and Clang's builtins and attributes, on every processor.
+#if !defined(__GNUC__)
+#error "TARNEX builds with GCC or Clang"
+#endif
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TARNEX_WIDE_SCANS 1
 #include <immintrin.h>

@@ -56,13 +56,7 @@ class FaultPlatform final : public Platform {
   std::string LastErrorText() override { return lastError_; }
   PathStyle Paths() const override { return native_.Paths(); }
   const CodePage& ActiveCodePage() const override { return codePage_; }
-  std::string FileNameForReport(std::string_view name) override {
-    return native_.FileNameForReport(name);
-  }
-  std::string FileNameInUtf8(std::string_view name) override { return native_.FileNameInUtf8(name); }
-  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) override {
-    return native_.Utf8ToCp932(text, out, bad);
-  }
+  TextConversion& Conversion() override { return native_.Conversion(); }
   std::string_view Display(const SystemText& text) const override { return native_.Display(text); }
 
  private:
