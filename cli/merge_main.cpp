@@ -75,30 +75,31 @@ int Run(int argc, char** argv) {
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {
       return Failed(tarnex::Fill(tarnex::Display(tarnex::texts::NotAFolder), {request.outputFolder}));
     }
-    for (const auto& source : request.sources) {
-      if (tarnex::ExtractFileDir(source) == request.outputFolder) {
-        return UsageError(tarnex::Fill(tarnex::Display(tarnex::texts::OutputIsSourceFolder),
-                                       {request.outputFolder}));
-      }
-    }
   }
 
   cli::ConsoleUi ui(request.outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal(),
                     std::string(kProgram));
-  const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);
-  PrintProblems(result);
-  std::printf("%s\n", tarnex::WriteBackSummary(result).c_str());
-  switch (result.outcome) {
-    case tarnex::WriteBackOutcome::Refused:
-      return kRefused;
-    case tarnex::WriteBackOutcome::Stopped:
-      std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
-      return kStopped;
-    case tarnex::WriteBackOutcome::Written:
-      std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
-      return kDone;
-    default:
-      return kDone;
+  try {
+    const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);
+    PrintProblems(result);
+    std::printf("%s\n", tarnex::WriteBackSummary(result).c_str());
+    switch (result.outcome) {
+      case tarnex::WriteBackOutcome::Refused:
+        return kRefused;
+      case tarnex::WriteBackOutcome::Stopped:
+        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
+        return kStopped;
+      case tarnex::WriteBackOutcome::Written:
+        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+        return kDone;
+      default:
+        return kDone;
+    }
+  } catch (const tarnex::EWriteBackRequest& e) {
+    // Asked for what the write-back does not do (OUT_DIR holds a source, a backup would
+    // replace another source): a usage error.
+    tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, e.what());
+    return tarnex::cli::kUsageStatus;
   }
 }
 

@@ -58,6 +58,16 @@ bool MemoryPlatform::Replace(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool MemoryPlatform::MoveAside(const std::string& path, std::string& asidePath) {
+  const auto it = files.find(path);
+  if (it == files.end()) return false;
+  asidePath = path.substr(0, path.rfind('/')) + "/.aside" + std::to_string(nextHandle_++);
+  std::string content = std::move(it->second);
+  files.erase(it);
+  files[asidePath] = std::move(content);
+  return true;
+}
+
 bool MemoryPlatform::Remove(const std::string& path) { return files.erase(path) == 1; }
 
 FileKind MemoryPlatform::Kind(const std::string& path) {

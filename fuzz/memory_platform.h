@@ -44,6 +44,7 @@ class MemoryPlatform final : public Platform {
   bool Write(Handle handle, const char* data, std::size_t size, std::size_t& written) override;
   bool Close(Handle handle) override;
   bool Replace(const std::string& from, const std::string& to) override;
+  bool MoveAside(const std::string& path, std::string& asidePath) override;
   bool Remove(const std::string& path) override;
   FileKind Kind(const std::string& path) override;
   std::string CurrentDir() override { return folder; }

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/text/errors.h"
 #include "core/platform/platform.h"
+#include "core/text/texts.h"
 
 namespace tarnex {
 namespace {
@@ -146,6 +148,76 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
 void PendingFile::Commit() {
   if (!platform_->Replace(temp_, path_)) throw CreateError(path_, platform_->LastErrorText());
   temp_.clear();
+}
+
+namespace {
+
+// Takes back the files a batch has put in place, the last first, and raises the error of the
+// file that could not be put in place.
+[[noreturn]] void TakeBack(Platform& platform, const std::vector<KeptFile>& placed,
+                           const std::string& failed, const std::string& reason) {
+  std::vector<const KeptFile*> left;  // could not be taken back, in the reverse order
+  std::vector<std::string> reasons;
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    const bool back = it->kept.empty() ? platform.Remove(it->path)
+                                       : platform.Replace(it->kept, it->path);
+    if (!back) {
+      left.push_back(&*it);
+      reasons.push_back(platform.LastErrorText());
+    }
+  }
+  std::string message = CreateError(failed, reason).Message();
+  if (left.empty()) {
+    message += "\n";
+    message += Display(texts::NothingChanged);
+    throw EFCreateError(message);
+  }
+  message += "\n";
+  message += Display(texts::NotTakenBack);
+  for (std::size_t k = left.size(); k-- > 0;) {
+    const std::string path = platform.FullPath(left[k]->path);
+    message += "\n";
+    message += left[k]->kept.empty()
+                   ? Fill(Display(texts::LeftCreated), {path, reasons[k]})
+                   : Fill(Display(texts::LeftChanged),
+                          {path, platform.FullPath(left[k]->kept), reasons[k]});
+  }
+  throw EFCreateError(message);
+}
+
+}  // namespace
+
+std::vector<KeptFile> CommitTogether(const std::vector<PendingFile*>& files) {
+  Platform& platform = CurrentPlatform();
+  // Each place this batch has put a file in, once, with where its old content is kept.
+  std::vector<KeptFile> placed;
+  std::unordered_set<std::string> places;
+  for (PendingFile* file : files) {
+    const std::string& path = file->path_;
+    // A place named again holds this batch's own file: that one need not be kept.
+    const bool first = !places.contains(path);
+    std::string kept;
+    if (first && platform.Kind(path) != FileKind::Missing) {
+      if (!platform.MoveAside(path, kept)) TakeBack(platform, placed, path, platform.LastErrorText());
+      places.insert(path);
+      placed.push_back({path, kept, {}});
+    }
+    if (!platform.Replace(file->temp_, path)) {
+      TakeBack(platform, placed, path, platform.LastErrorText());
+    }
+    file->temp_.clear();
+    if (!places.contains(path)) {
+      places.insert(path);
+      placed.push_back({path, {}, {}});
+    }
+  }
+  std::vector<KeptFile> leftovers;
+  for (KeptFile& file : placed) {
+    if (file.kept.empty() || platform.Remove(file.kept)) continue;
+    file.reason = platform.LastErrorText();
+    leftovers.push_back(std::move(file));
+  }
+  return leftovers;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/memory/pod_buffer.h"
 
@@ -30,6 +31,25 @@ void ReadWholeFileReusing(const std::string& path, ByteBuffer& buffer);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 class Platform;
+class PendingFile;
+
+// A file that a batch left other than it was: its old content kept under a temporary name
+// beside it, or a file put in place that could not be taken back.
+struct KeptFile {
+  std::string path;     // the file's place
+  std::string kept;     // where its old content is now; empty when there was no file at path
+  std::string reason;   // the system's text for what could not be done
+};
+
+// Puts the files in their places, in order, as one. Until every one is in place, the old
+// content of each file that is replaced is kept beside it under a temporary name (MoveAside).
+// When one cannot be put in place, every file already put in place gets its old content back,
+// in the reverse order, and one that did not exist before is removed; then EFCreateError names
+// the file that failed and says that no file changed or, when a file could not be taken back,
+// names each one left changed and where its old content is now. A place named twice ends with
+// its last file and is taken back to what it held before the batch. Once all are in place the
+// old contents are removed; those that cannot be are returned, the batch being complete.
+std::vector<KeptFile> CommitTogether(const std::vector<PendingFile*>& files);
 
 // The same in two steps, for a batch that writes all its files before it puts any in place: a
 // file written whole beside path, which Commit() puts in its place. Until then the file at path
@@ -48,6 +68,8 @@ class PendingFile {
   void Commit();
 
  private:
+  friend std::vector<KeptFile> CommitTogether(const std::vector<PendingFile*>& files);
+
   Platform* platform_;
   std::string path_;
   std::string temp_;  // the written file; empty once it is in place

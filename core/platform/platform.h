@@ -46,6 +46,10 @@ class Platform {
   virtual bool Close(Handle handle) = 0;
   // Puts the file from over to, replacing a file there, in one step.
   virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // Moves the existing file at path to a new name in its folder that no other file has, which
+  // asidePath receives, so that path is free and Replace(asidePath, path) puts the file back. A
+  // file that Replace would not replace (a read-only one) is not moved, nor is a folder.
+  virtual bool MoveAside(const std::string& path, std::string& asidePath) = 0;
   virtual bool Remove(const std::string& path) = 0;
 
   virtual FileKind Kind(const std::string& path) = 0;
@@ -62,6 +66,14 @@ class Platform {
   // The conversions of texts and file names between the code pages and UTF-8. Test platforms
   // hand on the native platform's or supply their own.
   virtual TextConversion& Conversion() = 0;
+  // The older spellings of three conversions, until their callers use Conversion().
+  std::string FileNameForReport(std::string_view name) {
+    return Conversion().FileNameForReport(name);
+  }
+  std::string FileNameInUtf8(std::string_view name) { return Conversion().FileNameInUtf8(name); }
+  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) {
+    return Conversion().Utf8ToCp932(text, out, bad);
+  }
   // A fixed text in the form that this platform shows to a person.
   virtual std::string_view Display(const SystemText& text) const = 0;
 };

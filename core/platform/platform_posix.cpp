@@ -131,6 +131,26 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
+  bool MoveAside(const std::string& path, std::string& asidePath) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Fail(errno);
+    if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
+    if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0) return Fail(errno);
+    // The new name is taken by creating a file of it first: rename() would replace a file that
+    // appeared there in the meantime.
+    std::string candidate;
+    Handle handle{};
+    if (!CreateTempBeside(path, candidate, handle)) return false;
+    ::close(ToFd(handle));
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(candidate.c_str());
+      return Fail(error);
+    }
+    asidePath = candidate;
+    return true;
+  }
+
   bool Remove(const std::string& path) override {
     if (::unlink(path.c_str()) != 0) return Fail(errno);
     return true;

@@ -118,6 +118,30 @@ class Win32Platform final : public Platform {
     return true;
   }
 
+  // A file another program holds open without sharing its deletion cannot be renamed: it stays
+  // where it is, and the caller learns why.
+  bool MoveAside(const std::string& path, std::string& asidePath) override {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Fail();
+    if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      return Fail(ERROR_ACCESS_DENIED);
+    }
+    const std::string name = ExtractFileName(path, PathStyle::Windows, codePage_);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string candidate = folder + ".tarnex-" + std::to_string(GetCurrentProcessId()) +
+                                    "-" + std::to_string(++tempCounter_) + ".tmp";
+      // Without MOVEFILE_REPLACE_EXISTING the move fails rather than replace another file.
+      if (MoveFileExA(path.c_str(), candidate.c_str(), 0)) {
+        asidePath = candidate;
+        return true;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return Fail(error);
+    }
+    return Fail(ERROR_FILE_EXISTS);
+  }
+
   bool Remove(const std::string& path) override {
     if (!DeleteFileA(path.c_str())) return Fail();
     return true;

@@ -49,6 +49,13 @@ class EWriteBackRefused : public Exception {
   using Exception::Exception;
 };
 
+// The write-back cannot be carried out as asked (an output folder that holds a source, a
+// backup that would replace another source): nothing was read or written.
+class EWriteBackRequest : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Builders that fill the system's texts; path is expanded to a full path.
 EFOpenError OpenError(const std::string& path, const std::string& reason);
 EFCreateError CreateError(const std::string& path, const std::string& reason);

@@ -94,7 +94,18 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     const std::unordered_set<std::string> sources(request.sources.begin(), request.sources.end());
     for (const std::string& source : request.sources) {
       if (sources.contains(BackupPathOf(source))) {
-        throw EWriteBackRefused(Fill(Display(texts::BackupIsSource), {BackupPathOf(source)}));
+        throw EWriteBackRequest(Fill(Display(texts::BackupIsSource), {BackupPathOf(source)}));
+      }
+    }
+  }
+  if (!request.inPlace && !request.checkOnly) {
+    // The sources are replaced only in place: an output folder that holds one is refused,
+    // however either is written.
+    Platform& platform = CurrentPlatform();
+    const std::string output = platform.FullPath(request.outputFolder);
+    for (const std::string& source : request.sources) {
+      if (platform.FullPath(ExtractFileDir(source)) == output) {
+        throw EWriteBackRequest(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
       }
     }
   }
@@ -146,9 +157,20 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     break;
   }
 
-  // In the order of the sources, so that a file named twice ends as the last one.
+  // All in place or none, in the order of the sources, so that a file named twice ends as the
+  // last one. An old content that cannot be removed afterwards leaves the write-back complete,
+  // with a warning that names the temporary file and whose content it holds.
+  std::vector<PendingFile*> files;
   for (Checked& pair : checked) {
-    for (PendingFile& file : pair.files) file.Commit();
+    for (PendingFile& file : pair.files) files.push_back(&file);
+  }
+  for (const KeptFile& left : CommitTogether(files)) {
+    WriteBackProblem warning;
+    warning.error = false;
+    warning.message = Fill(Display(texts::KeptFileLeft),
+                           {CurrentPlatform().FullPath(left.path), left.reason});
+    result.problems.push_back({left.kept, std::move(warning)});
+    ++result.warnings;
   }
   result.outcome = WriteBackOutcome::Written;
   return result;

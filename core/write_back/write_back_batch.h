@@ -2,8 +2,8 @@
 // The write-back of a batch: every source with its edited report, all or nothing. Every pair is
 // read and checked, and its merged file written into a temporary file beside its place; only
 // when every pair has passed, and after one question when any of the files exists already, are
-// they put in place, each in one step. Else the temporary files are removed and nothing has
-// changed.
+// they put in place, together: when one cannot be, those already in place are taken back. Else
+// the temporary files are removed and nothing has changed.
 
 #include <string>
 #include <vector>
@@ -25,7 +25,8 @@ struct WriteBackRequest {
 };
 
 struct ReportProblem {
-  std::string report;  // the report's path
+  std::string report;  // the report's path; for a warning once the files are in place, the
+                       // temporary file it concerns
   WriteBackProblem problem;
 };
 
@@ -50,8 +51,13 @@ struct WriteBackResult {
 std::string ReportPathOf(const std::string& reportFolder, const std::string& source);
 std::string BackupPathOf(const std::string& source);
 
-// Runs the write-back; ui answers the overwrite question. Files that cannot be read or
-// written raise the system's errors (EFOpenError naming the file, ...).
+// Runs the write-back; ui answers the overwrite question. A request that cannot be carried out
+// as asked raises EWriteBackRequest before anything is read: an output folder that holds a
+// source (unless only checking), a backup that would replace another source. Files that cannot
+// be read or written raise the system's errors (EFOpenError naming the file, ...); one that
+// cannot be put in place raises EFCreateError once every file put in place has been taken back
+// (CommitTogether says how). An old content that cannot be removed once all are in place is a
+// warning among the problems, under the temporary file's path.
 WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui);
 
 // The result's summary line, as the platform shows it.

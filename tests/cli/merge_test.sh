@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of tarnex-merge: the round trip with tarnex-extract, edits that land, damaged
-# reports refused with nothing written, the overwrite question, --in-place and the exit statuses.
+# reports refused with nothing written, the overwrite question, --in-place, the requests refused
+# as usage errors (OUT_DIR holding a source, a backup that is a source) and the exit statuses.
 # Usage: merge_test.sh TARNEX_EXTRACT TARNEX_MERGE SAMPLES_DIR
 set -u
 extract=$1 tool=$2 samples=$3
@@ -57,8 +58,26 @@ check "-n stops at an existing file" test "$status" -eq 1
 check "the question names the file" has stderr "ファイル「$out/"
 check "stopping writes nothing" cmp -s "$work/before" "$out/Mission1.fs2"
 
-run -r "$rep" -o "$src" "$src"/*
-check "the sources' folder is refused as OUT_DIR" test "$status" -eq 64
+# The sources' folder as OUT_DIR, however it is written, is a usage error; nothing is written.
+for dir in "$src" "$src/" "$src/../$(basename "$src")"; do
+  run -r "$rep" -o "$dir" "$src"/*
+  check "the sources' folder is refused as OUT_DIR ($dir)" test "$status" -eq 64
+  check "the refusal names the folder ($dir)" has stderr "tarnex-merge: error: 書き戻し先のフォルダ「$src」には元のファイルがあります。"
+done
+check "nothing is written into the sources' folder" test "$(ls -A "$src" | wc -l)" -eq "$(ls -A "$samples" | wc -l)"
+run -r "$rep" -o "$src" --check "$src"/*
+check "--check may name the sources' folder" test "$status" -eq 0
+
+# A backup that would replace another source of the batch is a usage error too.
+b="$work/b"
+mkdir "$b"
+cp "$src/Mission1.fs2" "$b/Mission1.fs2"
+printf 'an older copy' >"$b/Mission1.fs2~"
+run -r "$rep" --in-place "$b/Mission1.fs2" "$b/Mission1.fs2~"
+check "a backup that is a source is refused" test "$status" -eq 64
+check "the refusal names the backup" has stderr "tarnex-merge: error: バックアップ「$b/Mission1.fs2~」が書き戻す別のファイルと同じ名前のため、書き戻せません。"
+check "the source stays" cmp -s "$src/Mission1.fs2" "$b/Mission1.fs2"
+check "the older copy stays" test "$(cat "$b/Mission1.fs2~")" = "an older copy"
 run -r "$rep" -o "$work/nowhere" "$src"/*
 check "an OUT_DIR that is not there" test "$status" -eq 2
 

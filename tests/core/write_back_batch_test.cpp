@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,7 +148,13 @@ TEST(WriteBackBatchTest, ABackupMustNotReplaceAnotherSource) {
   WriteBackRequest request = trip.Request();
   request.sources.push_back(trip.sourceDir.Write("b.fs2~", "an older b.fs2"));
   request.inPlace = true;
-  EXPECT_THROW(WriteBackReports(request, trip.ui), EWriteBackRefused);
+  try {
+    WriteBackReports(request, trip.ui);
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteBackRequest& e) {
+    EXPECT_EQ(test::ShownAsUtf8(e.what()), "バックアップ「" + trip.sourceDir / "b.fs2~" +
+                                               "」が書き戻す別のファイルと同じ名前のため、書き戻せません。");
+  }
   trip.ExpectSourcesUntouched();
   EXPECT_EQ(test::ReadFile(trip.sourceDir / "b.fs2~"), "an older b.fs2");
   request.backup = false;
@@ -237,7 +244,14 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackGoesThroughTheSession) {
                           "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + trip.reportDir.path()));
 
   trip.ui.folders = {trip.reportDir.path(), trip.sourceDir.path()};
-  EXPECT_THROW(session.WriteBackTranslations(), EWriteBackRefused) << "the sources' own folder";
+  try {
+    session.WriteBackTranslations();
+    ADD_FAILURE() << "the sources' own folder";
+  } catch (const EWriteBackRequest& e) {
+    EXPECT_EQ(test::ShownAsUtf8(e.what()), "書き戻し先のフォルダ「" + trip.sourceDir.path() +
+                                               "」には元のファイルがあります。別のフォルダを選んでください。");
+  }
+  EXPECT_THAT(trip.sourceDir.List(), ElementsAre("a.fs2", "b.fs2", "c.tbl"));
 
   std::string bad = test::ReadFile(trip.reports[0]);
   bad.replace(bad.find("$Name"), 5, "$NAME");
@@ -288,7 +302,8 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
   }
   ASSERT_EQ(counts[static_cast<int>(test::Op::Open)], 6) << "three sources, three reports";
   for (const test::Op op : {test::Op::Open, test::Op::Size, test::Op::Read, test::Op::CreateTemp,
-                            test::Op::Write, test::Op::Close, test::Op::Replace}) {
+                            test::Op::Write, test::Op::Close, test::Op::Replace,
+                            test::Op::MoveAside}) {
     for (int k = 1; k <= counts[static_cast<int>(op)]; ++k) {
       SCOPED_TRACE(std::string(test::OpName(op)) + " call " + std::to_string(k));
       RoundTrip trip;
@@ -323,6 +338,236 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
       }
     }
   }
+}
+
+// The output folder is checked in the core, however it and the sources are written: one that
+// holds a source is refused before anything is read, unless the batch is only checked.
+TEST(WriteBackBatchTest, AnOutputFolderThatHoldsASourceIsRefusedBeforeAnythingIsRead) {
+  RoundTrip trip;
+  const std::string folder = trip.sourceDir.path();
+  const std::string name = ExtractFileName(folder);
+  for (const std::string& spelling :
+       {folder, folder + "/", folder + "/./", folder + "/../" + name, folder + "//"}) {
+    SCOPED_TRACE(spelling);
+    WriteBackRequest request = trip.Request();
+    request.outputFolder = spelling;
+    test::FaultPlatform platform;
+    ScopedPlatform scoped(platform);
+    try {
+      WriteBackReports(request, trip.ui);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteBackRequest& e) {
+      EXPECT_EQ(test::ShownAsUtf8(e.what()), "書き戻し先のフォルダ「" + spelling +
+                                                 "」には元のファイルがあります。別のフォルダを選んでください。");
+    }
+    EXPECT_EQ(platform.Calls(test::Op::Open), 0) << "a file was read";
+    EXPECT_EQ(platform.Calls(test::Op::CreateTemp), 0) << "a file was written";
+    request.checkOnly = true;
+    EXPECT_EQ(WriteBackReports(request, trip.ui).outcome, WriteBackOutcome::Checked);
+  }
+  trip.ExpectSourcesUntouched();
+  EXPECT_THAT(trip.sourceDir.List(), ElementsAre("a.fs2", "b.fs2", "c.tbl"));
+}
+
+constexpr const char* kReason = "injected failure";
+constexpr const char* kUndoReason = "injected failure to take back";
+// A second a.fs2 in another folder, for the same report: its line outside the blocks differs.
+constexpr const char* kOtherA = "#B\r\n$Name: XSTR(\"alpha\", 1)\r\n";
+
+struct CommitCase {
+  const char* name;
+  bool inPlace;
+  bool backup;
+  bool olderBackup;  // in place: b.fs2~ is there already
+  bool twice;        // in place b.fs2 named twice; into the folder, a second a.fs2 from another
+};
+
+// The batch of RoundTrip, for the faults of its putting in place. Into the folder, b.fs2 is
+// there already and a.fs2 and c.tbl are new.
+struct CommitBatch {
+  explicit CommitBatch(const CommitCase& c) : inPlace(c.inPlace), backup(c.backup), twice(c.twice) {
+    request = trip.Request();
+    request.inPlace = c.inPlace;
+    request.backup = c.backup;
+    if (c.olderBackup) trip.sourceDir.Write("b.fs2~", "an older b.fs2");
+    if (!c.inPlace) trip.out.Write("b.fs2", "mine");
+    if (c.twice) {
+      request.sources.push_back(c.inPlace ? trip.sources[1] : other.Write("a.fs2", kOtherA));
+    }
+    trip.ui.answers = {true};
+    before = Files();
+  }
+  // Every file of the batch's folders, by path, with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const test::TempDir* folder : {&trip.sourceDir, &trip.reportDir, &trip.out, &other}) {
+      for (const std::string& name : folder->List()) files[*folder / name] = test::ReadFile(*folder / name);
+    }
+    return files;
+  }
+  // The files once the batch is in place.
+  std::map<std::string, std::string> Written() const {
+    std::map<std::string, std::string> files = before;
+    const std::string final[] = {trip.originals[0], trip.translated, trip.originals[2]};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (inPlace) {
+        files[trip.sources[k]] = final[k];
+        if (backup) files[trip.sources[k] + "~"] = trip.originals[k];
+      } else {
+        files[trip.out / ExtractFileName(trip.sources[k])] = k == 0 && twice ? kOtherA : final[k];
+      }
+    }
+    return files;
+  }
+
+  bool inPlace, backup, twice;
+  RoundTrip trip;
+  test::TempDir other;
+  WriteBackRequest request;
+  std::map<std::string, std::string> before;
+};
+
+bool IsTemporary(const std::string& path) { return ExtractFileName(path).ends_with(".tmp"); }
+
+// The nth call of op in a platform's log.
+test::FaultPlatform::Call CallOf(const test::FaultPlatform& platform, test::Op op, int nth) {
+  for (const auto& call : platform.Log()) {
+    if (call.op == op && call.nth == nth) return call;
+  }
+  ADD_FAILURE() << test::OpName(op) << " call " << nth << " was not made";
+  return {op, nth, {}, {}};
+}
+
+// The message of the EFCreateError the batch raises, or "" with a failure.
+std::string CreateErrorOf(CommitBatch& batch) {
+  try {
+    WriteBackReports(batch.request, batch.trip.ui);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& e) {
+    return test::ShownAsUtf8(e.what());
+  }
+  return {};
+}
+
+// Every setting aside and every putting in place of a batch made to fail, and then also each
+// of the calls that take the batch back, and all of them: every file's bytes afterwards, and
+// the message, which says that nothing changed only when everything was taken back.
+TEST(WriteBackBatchTest, AFileThatCannotBePutInPlaceTakesBackEveryFileAlreadyThere) {
+  using test::Op;
+  using Call = test::FaultPlatform::Call;
+  const CommitCase cases[] = {
+      {"in place with backups", true, true, false, false},
+      {"in place with backups, b.fs2~ there already", true, true, true, false},
+      {"in place without backups", true, false, false, false},
+      {"in place, b.fs2 named twice", true, true, true, true},
+      {"into a folder", false, true, false, false},
+      {"into a folder, a.fs2 from two folders", false, true, false, true},
+  };
+  for (const CommitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<Op, int> calls;
+    {
+      CommitBatch batch(c);
+      test::FaultPlatform counting;
+      ScopedPlatform scoped(counting);
+      ASSERT_EQ(WriteBackReports(batch.request, batch.trip.ui).outcome, WriteBackOutcome::Written);
+      EXPECT_EQ(batch.Files(), batch.Written()) << "a file named twice ends as the last one";
+      for (const Op op : {Op::MoveAside, Op::Replace}) calls[op] = counting.Calls(op);
+    }
+    ASSERT_GT(calls[Op::MoveAside], 0);
+    for (const Op op : {Op::MoveAside, Op::Replace}) {
+      for (int k = 1; k <= calls[op]; ++k) {
+        SCOPED_TRACE(std::string(test::OpName(op)) + " call " + std::to_string(k));
+        std::vector<Call> undo;  // the calls that take the batch back, in order
+        {
+          CommitBatch batch(c);
+          test::FaultPlatform platform;
+          ScopedPlatform scoped(platform);
+          platform.FailOn(op, k, kReason);
+          const std::string message = CreateErrorOf(batch);
+          const auto& log = platform.Log();
+          auto it = std::find_if(log.begin(), log.end(),
+                                 [&](const Call& call) { return call.op == op && call.nth == k; });
+          ASSERT_NE(it, log.end());
+          const std::string failed = it->path;
+          for (++it; it != log.end(); ++it) {
+            if ((it->op == Op::Replace || it->op == Op::Remove) && !IsTemporary(it->path)) {
+              undo.push_back(*it);
+            }
+          }
+          EXPECT_EQ(message, "ファイル \"" + failed + "\" を作成できません。" + kReason +
+                                 "\nどのファイルも変更されていません。");
+          EXPECT_EQ(batch.Files(), batch.before);
+          EXPECT_EQ(platform.OpenFiles(), 0u);
+        }
+        // One call that takes back fails, each in turn, and then all of them.
+        for (std::size_t j = 0; j < undo.size() + (undo.empty() ? 0 : 1); ++j) {
+          SCOPED_TRACE(j < undo.size() ? "taking back " + ExtractFileName(undo[j].path) + " fails"
+                                       : std::string("nothing can be taken back"));
+          CommitBatch batch(c);
+          test::FaultPlatform platform;
+          ScopedPlatform scoped(platform);
+          platform.FailOn(op, k, kReason);
+          const std::vector<Call> failing =
+              j < undo.size() ? std::vector<Call>{undo[j]} : undo;
+          for (const Call& call : failing) platform.FailOn(call.op, call.nth, kUndoReason);
+          std::map<std::string, std::string> atFailure;  // the files when the taking back began
+          platform.Before(undo[0].op, undo[0].nth, [&] { atFailure = batch.Files(); });
+          const std::string message = CreateErrorOf(batch);
+          const std::string failed = CallOf(platform, op, k).path;
+
+          // The calls of this batch, whose folders are its own.
+          std::map<std::string, std::string> expected = batch.before;
+          std::string left;
+          for (auto undone = failing.rbegin(); undone != failing.rend(); ++undone) {
+            const Call call = CallOf(platform, undone->op, undone->nth);
+            const std::string& path = call.path;
+            if (const auto now = atFailure.find(path); now != atFailure.end()) {
+              expected[path] = now->second;
+            } else {
+              expected.erase(path);
+            }
+            if (call.op == Op::Replace) {
+              expected[call.other] = batch.before.at(path);
+              left += "\n「" + path + "」は書き換えられたままです。元の内容は「" + call.other +
+                      "」にあります。" + kUndoReason;
+            } else {
+              left += "\n「" + path + "」は新しく作られたまま残っています。" + kUndoReason;
+            }
+          }
+          EXPECT_EQ(message, "ファイル \"" + failed + "\" を作成できません。" + kReason +
+                                 "\n次のファイルは元に戻せませんでした:" + left);
+          EXPECT_EQ(batch.Files(), expected);
+          EXPECT_EQ(platform.OpenFiles(), 0u);
+        }
+      }
+    }
+  }
+}
+
+// An old content that cannot be removed once every file is in place leaves the write-back
+// complete, with a warning that names the temporary file and whose content it holds.
+TEST(WriteBackBatchTest, AnOldContentThatCannotBeRemovedIsAWarningOfACompleteWriteBack) {
+  CommitBatch batch({"into a folder", false, true, false, false});
+  test::FaultPlatform platform;
+  ScopedPlatform scoped(platform);
+  platform.FailOn(test::Op::Remove, 1, "cannot remove");
+  const WriteBackResult result = WriteBackReports(batch.request, batch.trip.ui);
+  EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
+  ASSERT_EQ(result.problems.size(), 1u);
+  const ReportProblem& warning = result.problems[0];
+  EXPECT_FALSE(warning.problem.error);
+  EXPECT_EQ(warning.problem.line, 0);
+  EXPECT_TRUE(IsTemporary(warning.report)) << warning.report;
+  EXPECT_EQ(ExtractFileDir(warning.report), batch.trip.out.path());
+  EXPECT_EQ(test::ShownAsUtf8(warning.problem.message),
+            "置き換える前の「" + batch.trip.out / "b.fs2" +
+                "」の内容を入れた一時ファイルを削除できませんでした。cannot remove");
+  EXPECT_EQ(test::ShownAsUtf8(WriteBackSummary(result)),
+            "エラー 0 件、警告 1 件、テキスト 4 個のうち 1 個が変更されています");
+  std::map<std::string, std::string> expected = batch.Written();
+  expected[warning.report] = "mine";
+  EXPECT_EQ(batch.Files(), expected);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace tarnex::test {
 
 const char* OpName(Op op) {
-  static constexpr const char* names[] = {"open",  "size",    "read",   "create",
-                                          "write", "close",   "rename", "remove"};
+  static constexpr const char* names[] = {"open",  "size",  "read",   "create",   "write",
+                                          "close", "rename", "remove", "set aside"};
   return names[static_cast<std::size_t>(op)];
 }
 
@@ -17,6 +17,7 @@ void FaultPlatform::FailOn(Op op, int nth, std::string reason) {
 bool FaultPlatform::Injected(Op op, const std::string& path) {
   const int call = ++calls_[static_cast<std::size_t>(op)];
   paths_[static_cast<std::size_t>(op)].push_back(path);
+  log_.push_back({op, call, path, {}});
   if (const auto action = actions_.find({op, call}); action != actions_.end()) action->second();
   const auto it = failures_.find({op, call});
   if (it == failures_.end()) return false;
@@ -76,11 +77,19 @@ bool FaultPlatform::Close(Handle handle) {
 }
 
 bool FaultPlatform::Replace(const std::string& from, const std::string& to) {
-  return !Injected(Op::Replace, to) && Pass(native_.Replace(from, to));
+  const bool injected = Injected(Op::Replace, to);
+  log_.back().other = from;
+  return !injected && Pass(native_.Replace(from, to));
 }
 
 bool FaultPlatform::Remove(const std::string& path) {
   return !Injected(Op::Remove, path) && Pass(native_.Remove(path));
+}
+
+bool FaultPlatform::MoveAside(const std::string& path, std::string& asidePath) {
+  if (Injected(Op::MoveAside, path) || !Pass(native_.MoveAside(path, asidePath))) return false;
+  log_.back().other = asidePath;
+  return true;
 }
 
 }  // namespace tarnex::test

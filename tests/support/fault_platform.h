@@ -14,7 +14,7 @@
 
 namespace tarnex::test {
 
-enum class Op { Open, Size, Read, CreateTemp, Write, Close, Replace, Remove, Count };
+enum class Op { Open, Size, Read, CreateTemp, Write, Close, Replace, Remove, MoveAside, Count };
 
 const char* OpName(Op op);
 
@@ -41,6 +41,16 @@ class FaultPlatform final : public Platform {
   const std::vector<std::string>& Paths(Op op) const {
     return paths_[static_cast<std::size_t>(op)];
   }
+  // Every counted call, in the order made: which op, its number (as FailOn counts, from the
+  // platform's start), the file it concerned and, for a rename, the other name (the file put in
+  // place by Replace; the new name MoveAside gave, once it succeeded).
+  struct Call {
+    Op op;
+    int nth;
+    std::string path;
+    std::string other;
+  };
+  const std::vector<Call>& Log() const { return log_; }
 
   bool OpenRead(const std::string& path, Handle& handle) override;
   bool FileSize(Handle handle, std::uint64_t& size) override;
@@ -50,6 +60,7 @@ class FaultPlatform final : public Platform {
   bool Close(Handle handle) override;
   bool Replace(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& path) override;
+  bool MoveAside(const std::string& path, std::string& asidePath) override;
   FileKind Kind(const std::string& path) override { return native_.Kind(path); }
   std::string CurrentDir() override { return native_.CurrentDir(); }
   std::string FullPath(const std::string& path) override { return native_.FullPath(path); }
@@ -71,6 +82,7 @@ class FaultPlatform final : public Platform {
   std::map<std::pair<Op, int>, std::string> failures_;
   std::map<std::pair<Op, int>, std::function<void()>> actions_;
   std::array<std::vector<std::string>, static_cast<std::size_t>(Op::Count)> paths_;
+  std::vector<Call> log_;
   std::map<Handle, std::string> handles_;
   std::optional<std::size_t> writeLimit_;
   int fullFromWrite_ = 0;
