@@ -29,7 +29,7 @@ OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent,
       prompt_(new QLabel(prompt.isEmpty() ? Shown(texts::FolderPrompt) : prompt, this)),
       status_(new QLabel(this)),
       buttons_(new QDialogButtonBox(this)) {
-  setWindowTitle(QStringLiteral("フォルダの参照"));
+  setWindowTitle(Shown(texts::BrowseFolderTitle));
   setSizeGripEnabled(true);
   resize(440, 480);
 
@@ -49,7 +49,7 @@ OutputFolderDialog::OutputFolderDialog(const QString& folder, QWidget* parent,
   tree_->sortByColumn(0, Qt::AscendingOrder);
 
   QPushButton* ok = buttons_->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons_->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  buttons_->addButton(Shown(texts::CancelButton), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   connect(buttons_, &QDialogButtonBox::accepted, this, &OutputFolderDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &OutputFolderDialog::reject);

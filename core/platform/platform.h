@@ -66,14 +66,6 @@ class Platform {
   // The conversions of texts and file names between the code pages and UTF-8. Test platforms
   // hand on the native platform's or supply their own.
   virtual TextConversion& Conversion() = 0;
-  // The older spellings of three conversions, until their callers use Conversion().
-  std::string FileNameForReport(std::string_view name) {
-    return Conversion().FileNameForReport(name);
-  }
-  std::string FileNameInUtf8(std::string_view name) { return Conversion().FileNameInUtf8(name); }
-  bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) {
-    return Conversion().Utf8ToCp932(text, out, bad);
-  }
   // A fixed text in the form that this platform shows to a person.
   virtual std::string_view Display(const SystemText& text) const = 0;
 };

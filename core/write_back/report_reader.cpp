@@ -40,7 +40,7 @@ int ReportReader::Column(int lineIndex, std::size_t offset) const {
   while (i < line.size() && converted < offset) {
     const std::size_t length =
         std::min(Utf8SequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
-    if (!platform.Utf8ToCp932(line.substr(i, length), piece, bad)) break;
+    if (!platform.Conversion().Utf8ToCp932(line.substr(i, length), piece, bad)) break;
     converted += piece.size();
     i += length;
   }
@@ -86,7 +86,7 @@ bool ReportReader::ConvertLines() {
     std::string_view line = original_.Strings(i);
     if (i == 0 && bom_) line.remove_prefix(kBom.size());
     std::size_t bad = 0;
-    if (!platform.Utf8ToCp932(line, converted, bad)) {
+    if (!platform.Conversion().Utf8ToCp932(line, converted, bad)) {
       const std::size_t length = std::min(Utf8SequenceLength(static_cast<unsigned char>(line[bad])),
                                           line.size() - bad);
       const bool valid = IsValidUtf8(line.substr(bad, length));

@@ -6,8 +6,8 @@ namespace tarnex {
 
 std::string ReportName(std::string_view fileName, ReportEncoding encoding) {
   Platform& platform = CurrentPlatform();
-  return encoding == ReportEncoding::Utf8 ? platform.FileNameInUtf8(fileName)
-                                          : platform.FileNameForReport(fileName);
+  return encoding == ReportEncoding::Utf8 ? platform.Conversion().FileNameInUtf8(fileName)
+                                          : platform.Conversion().FileNameForReport(fileName);
 }
 
 }  // namespace tarnex

@@ -34,7 +34,7 @@ TEST(PosixPlatformTest, FileNamesAreWrittenInCodePage932) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform.FileNameForReport(c.utf8), c.cp932);
+    EXPECT_EQ(platform.Conversion().FileNameForReport(c.utf8), c.cp932);
   }
 }
 
@@ -56,7 +56,6 @@ TEST(PosixPlatformTest, FileNamesInUtf8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform.FileNameInUtf8(c.given), c.utf8);
     EXPECT_EQ(platform.Conversion().FileNameInUtf8(c.given), c.utf8);
   }
 }

@@ -26,7 +26,7 @@ TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
     TStringList source;
     source.LoadFromFile(path);
     TStringList report;
-    const std::string name = CurrentPlatform().FileNameForReport(ExtractFileName(path));
+    const std::string name = CurrentPlatform().Conversion().FileNameForReport(ExtractFileName(path));
     XstrBlocks found;
     BuildXstrReport(source, name, report, CodePage::Cp932(), found);
 

@@ -186,7 +186,7 @@ TEST(TextConversionTest, Utf8IntoCp932) {
   // The older spelling is the same conversion.
   std::string out;
   std::size_t bad = 0;
-  EXPECT_FALSE(NativePlatform().Utf8ToCp932("ab\xC2\xA5", out, bad));
+  EXPECT_FALSE(NativePlatform().Conversion().Utf8ToCp932("ab\xC2\xA5", out, bad));
   EXPECT_EQ(bad, 2u);
   EXPECT_EQ(out, "ab");
 }

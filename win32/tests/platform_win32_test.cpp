@@ -67,7 +67,7 @@ TEST(Win32PlatformTest, WindowsPathsAndNamesAsTheyAre) {
   EXPECT_EQ(platform.Paths(), PathStyle::Windows);
   EXPECT_EQ(ExtractFileName("C:\\data\\Mission1.fs2"), "Mission1.fs2");
   EXPECT_EQ(ExtractFileDir("C:\\Mission1.fs2"), "C:\\");
-  EXPECT_EQ(platform.FileNameForReport("\x83\x7E\x83\x56.fs2"), "\x83\x7E\x83\x56.fs2");
+  EXPECT_EQ(platform.Conversion().FileNameForReport("\x83\x7E\x83\x56.fs2"), "\x83\x7E\x83\x56.fs2");
   EXPECT_EQ(platform.Display(texts::ExportCompleted), texts::ExportCompleted.cp932);
   EXPECT_EQ(platform.FullPath("m1.fs2"), JoinPath(platform.CurrentDir(), "m1.fs2"));
 }
