@@ -198,9 +198,9 @@ void MainWindow::RunHandler(Work&& work) {
   try {
     work();
   } catch (...) {
-    // Any error, the core's or another: a load larger than the address space (2 GB for the
-    // 32-bit program) runs out of memory, and the state is as it was, since a load changes it
-    // only once every file is read.
+    // Any error, the core's or another: a load larger than the address space (4 GB for the
+    // 32-bit program on 64-bit Windows, 2 GB on 32-bit Windows) runs out of memory, and the
+    // state is as it was, since a load changes it only once every file is read.
     ui_.ShowError(ErrorText(std::current_exception()));
   }
 }
