@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -51,6 +52,20 @@ int Failed(const std::string& message) {
   return kFailed;
 }
 
+// Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
+std::string RevisionDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  const std::size_t size = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M%z", &local);
+  return std::string(text, size);
+}
+
 int Run(int argc, char** argv) {
   namespace cli = tarnex::cli;
   auto parsed = cli::ParseExtractOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -78,7 +93,24 @@ int Run(int argc, char** argv) {
   session.Encoding = options.encoding;
   session.LoadSourceFiles(options.files);
   if (!options.encodingGiven) WarnOfUtf8Sources(session);
-  return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
+  if (options.form == cli::ExtractOptions::Form::Report) {
+    return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
+  }
+  tarnex::CatalogExport how;
+  how.format = options.form == cli::ExtractOptions::Form::Pot ? tarnex::CatalogFormat::Pot
+                                                               : tarnex::CatalogFormat::Po;
+  how.language = options.language;
+  if (!options.catalogFile.empty()) how.catalogFile = platform.FullPath(options.catalogFile);
+  how.revisionDate = RevisionDate();
+  how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+  std::vector<tarnex::CatalogWarning> warnings;
+  const tarnex::ExportOutcome outcome = session.ExportCatalogs(how, warnings);
+  for (const tarnex::CatalogWarning& warning : warnings) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", warning.source.c_str(), warning.line,
+                 std::string(tarnex::Display(tarnex::texts::WarningWord)).c_str(),
+                 warning.message.c_str());
+  }
+  return outcome == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
 }
 
 }  // namespace

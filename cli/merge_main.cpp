@@ -70,6 +70,11 @@ int Run(int argc, char** argv) {
   request.backup = options.backup;
   request.checkOnly = options.checkOnly;
   request.encoding = options.encoding;
+  if (options.catalogs) {
+    request.form = tarnex::EditedForm::Catalog;
+    request.useFuzzy = options.useFuzzy;
+    if (!options.catalogFile.empty()) request.catalogFile = platform.FullPath(options.catalogFile);
+  }
   if (!options.outputFolder.empty()) {
     request.outputFolder = platform.FullPath(options.outputFolder);
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {

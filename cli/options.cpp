@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/catalog/po_file.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 
@@ -30,6 +31,13 @@ constexpr OptionSpec kExtractOptions[] = {
     Valued("--encoding", "utf-8|cp932",
            "utf-8: the sources are UTF-8; write the reports' own texts in UTF-8 too\n"
            "and search plain bytes. cp932 (the default): Shift-JIS reports")
+        .OnLines(kLine1),
+    Valued("--format", "report|po|pot",
+           "report (the default): NAME_XSTR.txt; po: a translation catalog NAME.po\n"
+           "(GNU gettext PO, UTF-8); pot: its template NAME.pot")
+        .OnLines(kLine1),
+    Valued("--catalog", "FILE", "with po or pot: one catalog FILE for all the sources").OnLines(kLine1),
+    Valued("--language", "LL", "with po: the catalogs' language, ll or ll_CC (default: ja)")
         .OnLines(kLine1),
     kHelp,
     kVersion,
@@ -63,6 +71,13 @@ constexpr OptionSpec kMergeOptions[] = {
            "utf-8 when the sources are UTF-8 and the reports were written with\n"
            "tarnex-extract --encoding utf-8 (default: cp932)")
         .OnLines(kLine1 | kLine2 | kLine3),
+    Valued("--format", "report|po",
+           "report (the default): the reports NAME_XSTR.txt in REPORT_DIR; po: the\n"
+           "translation catalogs NAME.po in REPORT_DIR")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Valued("--catalog", "FILE", "with po: one catalog FILE for all the sources")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Flag("--use-fuzzy", "with po: take fuzzy translations too").OnLines(kLine1 | kLine2 | kLine3),
     kHelp,
     kVersion,
 };
@@ -204,6 +219,7 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
   auto& [options, operands] = std::get<ParsedArguments>(parsed);
 
   ExtractOptions result;
+  bool language = false;
   for (const auto& [name, value] : options) {
     if (name == "--help") {
       result.action = ExtractOptions::Action::Help;
@@ -218,9 +234,32 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
     } else if (name == "--encoding") {
       if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
       result.encodingGiven = true;
+    } else if (name == "--format") {
+      if (value == "report") {
+        result.form = ExtractOptions::Form::Report;
+      } else if (value == "po") {
+        result.form = ExtractOptions::Form::Po;
+      } else if (value == "pot") {
+        result.form = ExtractOptions::Form::Pot;
+      } else {
+        return Wrong(texts::UnknownFormat, {value, "report, po, pot"});
+      }
+    } else if (name == "--catalog") {
+      result.catalogFile = value;
+    } else if (name == "--language") {
+      if (!IsLanguageCode(value)) return Wrong(texts::BadLanguage, {value});
+      result.language = value;
+      language = true;
     } else if (!TakeAnswerOption(name, result.answer)) {
       return Wrong(texts::OptionsExclude, {"-y", "-n"});
     }
+  }
+  const bool catalog = result.form != ExtractOptions::Form::Report;
+  if (!result.catalogFile.empty() && !catalog) {
+    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po|pot"});
+  }
+  if (language && result.form != ExtractOptions::Form::Po) {
+    return Wrong(texts::OptionNeedsOption, {"--language", "--format po"});
   }
   if (operands.empty()) return Wrong(texts::NoOperand, {kExtractSyntax.operand});
   result.files = std::move(operands);
@@ -257,6 +296,15 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
       noBackup = true;
     } else if (name == "--encoding") {
       if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
+    } else if (name == "--format") {
+      if (value != "report" && value != "po") {
+        return Wrong(texts::UnknownFormat, {value, "report, po"});
+      }
+      result.catalogs = value == "po";
+    } else if (name == "--catalog") {
+      result.catalogFile = value;
+    } else if (name == "--use-fuzzy") {
+      result.useFuzzy = true;
     } else if (!TakeAnswerOption(name, result.answer)) {
       return Wrong(texts::OptionsExclude, {"-y", "-n"});
     }
@@ -268,6 +316,12 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
   if (result.inPlace && result.checkOnly) return Wrong(texts::CheckWritesNothing, {});
   if (noBackup && !result.inPlace) return Wrong(texts::OptionNeedsOption, {"--no-backup", "--in-place"});
   result.backup = !noBackup;
+  if (!result.catalogs && !result.catalogFile.empty()) {
+    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po"});
+  }
+  if (!result.catalogs && result.useFuzzy) {
+    return Wrong(texts::OptionNeedsOption, {"--use-fuzzy", "--format po"});
+  }
   if (operands.empty()) return Wrong(texts::NoOperand, {kMergeSyntax.operand});
   result.sources = std::move(operands);
   return result;

@@ -98,7 +98,11 @@ bool ParseEncoding(const std::string& value, ReportEncoding& encoding);
 
 struct ExtractOptions {
   enum class Action { Run, Help, Version };
+  enum class Form { Report, Po, Pot };
   Action action = Action::Run;
+  Form form = Form::Report;
+  std::string language = "ja";  // the catalogs' language (with --format po)
+  std::string catalogFile;      // one catalog for the batch; empty: one per source
   std::string outputFolder;  // as given; empty for the current folder
   Answer answer = Answer::Ask;
   ReportEncoding encoding = ReportEncoding::Cp932;
@@ -120,6 +124,9 @@ struct MergeOptions {
   bool checkOnly = false;
   Answer answer = Answer::Ask;
   ReportEncoding encoding = ReportEncoding::Cp932;
+  bool catalogs = false;    // --format po: the texts come back in catalogs NAME.po
+  std::string catalogFile;  // one catalog for every source
+  bool useFuzzy = false;
   std::vector<std::string> sources;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text/string_list.h"
+#include "core/catalog/catalog_export.h"
 #include "core/platform/user_interface.h"
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/report_format.h"
@@ -19,6 +20,20 @@ enum class ExportOutcome {
   Stopped,    // the user answered No to the overwrite question
   Completed,  // every report was written
 };
+
+enum class CatalogFormat { Po, Pot };
+
+// How the catalogs of a batch are written.
+struct CatalogExport {
+  CatalogFormat format = CatalogFormat::Po;
+  std::string language = "ja";  // "ll" or "ll_CC"; a template's is empty
+  std::string catalogFile;      // one catalog for the whole batch; empty: NAME.po per source
+  std::string revisionDate;     // PO-Revision-Date, "YYYY-MM-DD HH:MM+ZZZZ"
+  std::string generator;        // X-Generator: the program's name and version
+};
+
+// The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
+std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format);
 
 class Session {
  public:
@@ -45,6 +60,12 @@ class Session {
   // first problems).
   WriteBackOutcome WriteBackTranslations();
 
+  // Writes the translation catalog of every loaded source into a folder the user chooses
+  // (NAME.po or NAME.pot), or one catalog of all of them into how.catalogFile, as the report
+  // export writes its reports; an existing catalog that holds translations is kept as NAME~
+  // first. warnings receives the texts left out because they do not decode.
+  ExportOutcome ExportCatalogs(const CatalogExport& how, std::vector<CatalogWarning>& warnings);
+
   // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
   void ExtractXstrBlocks(int k);
 
@@ -63,6 +84,10 @@ class Session {
   static constexpr std::string_view OutputSuffix = kReportSuffix;
 
  private:
+  // Writes a catalog into path after the overwrite question, keeping one that holds
+  // translations as path~; false when the user answered No.
+  bool WriteCatalog(const std::string& path, const std::string& bytes);
+
   UserInterface& ui_;
 };
 

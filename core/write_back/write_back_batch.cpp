@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <unordered_set>
 
@@ -9,6 +10,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/text_conversion.h"
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/write_back/merge.h"
@@ -26,6 +28,8 @@ struct Checked {
   int errors = 0;
   int texts = 0;
   int textsChanged = 0;
+  CatalogCounts catalog;
+  std::vector<bool> matched;       // with one catalog for the batch: its entries matched
   std::vector<PendingFile> files;  // in the order they are put in place: the backup first
 };
 
@@ -36,24 +40,31 @@ struct Buffers {
   TStringList report;
   XstrBlocks blocks;
   std::string merged;
+  ByteBuffer catalog;
 };
+
+// The catalog of the batch, read once, when there is one.
+struct SharedCatalog {
+  PoCatalog catalog;
+  std::unique_ptr<CatalogIndex> index;
+};
+
+std::vector<WriteBackProblem> CatalogErrors(const PoCatalog& catalog) {
+  std::vector<WriteBackProblem> problems;
+  for (const PoProblem& error : catalog.errors) {
+    problems.push_back({true, error.place.line, error.place.column, error.message});
+  }
+  return problems;
+}
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
   return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
 }
 
-// Reads and checks one pair; when it passed and write is set, writes its files beside their
-// places.
-void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
-               Buffers& buffers, Checked& checked) {
-  Platform& platform = CurrentPlatform();
-  buffers.source.LoadReusing(source);
-  buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
-  FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
-                 buffers.blocks);
-  const std::string name = ExtractFileName(source);
-  ReportReader reader(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
-                      std::move(buffers.report), request.encoding);
+// Checks the texts that reader found against the source and, when they passed and write is
+// set, writes the pair's files beside their places.
+void MergePair(const WriteBackRequest& request, const std::string& source, bool write,
+               Buffers& buffers, const EditedTexts& reader, Checked& checked) {
   const SourceMerge pair(buffers.source, buffers.blocks, reader, request.encoding);
   checked.problems = pair.Problems();
   checked.errors = pair.Errors();
@@ -69,7 +80,47 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
       checked.files.emplace_back(TargetOf(request, source), buffers.merged);
     }
   }
-  reader.ReturnReport(buffers.report);
+}
+
+// Reads and checks one pair; when it passed and write is set, writes its files beside their
+// places.
+void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
+               const std::string& source, bool write, Buffers& buffers, Checked& checked) {
+  Platform& platform = CurrentPlatform();
+  buffers.source.LoadReusing(source);
+  FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
+                 buffers.blocks);
+  if (request.form == EditedForm::Report) {
+    buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
+    const std::string name = ExtractFileName(source);
+    ReportReader reader(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
+                        std::move(buffers.report), request.encoding);
+    MergePair(request, source, write, buffers, reader, checked);
+    reader.ReturnReport(buffers.report);
+    return;
+  }
+  const int codePage = request.encoding == ReportEncoding::Utf8
+                           ? kCodePageUtf8
+                           : platform.ActiveCodePage().Number();
+  const auto merge = [&](const CatalogIndex& index) {
+    const CatalogReader reader(index, buffers.source, buffers.blocks, codePage, request.useFuzzy,
+                               shared == nullptr);
+    MergePair(request, source, write, buffers, reader, checked);
+    checked.catalog = reader.Counts();
+    if (shared != nullptr) checked.matched = reader.Matched();
+  };
+  if (shared != nullptr) {
+    merge(*shared->index);
+    return;
+  }
+  ReadWholeFileReusing(EditedPathOf(request, source), buffers.catalog);
+  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view());
+  if (!catalog.errors.empty()) {
+    checked.problems = CatalogErrors(catalog);
+    checked.errors = static_cast<int>(checked.problems.size());
+    return;
+  }
+  merge(CatalogIndex(catalog));
 }
 
 // Threads for a batch: as many as the platform allows and the machine has.
@@ -82,6 +133,12 @@ int Threads() {
 
 std::string ReportPathOf(const std::string& reportFolder, const std::string& source) {
   return JoinPath(reportFolder, ReportFileName(ExtractFileName(source)));
+}
+
+std::string EditedPathOf(const WriteBackRequest& request, const std::string& source) {
+  if (request.form == EditedForm::Report) return ReportPathOf(request.reportFolder, source);
+  if (!request.catalogFile.empty()) return request.catalogFile;
+  return JoinPath(request.reportFolder, ExtractFileName(source) + ".po");
 }
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
@@ -113,26 +170,58 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   // Check every pair, and write the merged files beside their places while the bytes are at
   // hand; nothing is put in place before every pair has passed and the question is answered.
   // Once a pair has failed, the others are only checked.
+  WriteBackResult result;
+  result.form = request.form;
+  SharedCatalog shared;
+  if (request.form == EditedForm::Catalog && !request.catalogFile.empty()) {
+    ByteBuffer bytes;
+    ReadWholeFile(request.catalogFile, bytes);
+    shared.catalog = ReadPoCatalog(bytes.view());
+    if (!shared.catalog.errors.empty()) {
+      for (WriteBackProblem& problem : CatalogErrors(shared.catalog)) {
+        result.problems.push_back({request.catalogFile, std::move(problem)});
+      }
+      result.errors = static_cast<int>(result.problems.size());
+      result.outcome = WriteBackOutcome::Refused;
+      return result;
+    }
+    shared.index = std::make_unique<CatalogIndex>(shared.catalog);
+  }
+  const SharedCatalog* sharedCatalog = shared.index ? &shared : nullptr;
   std::vector<Checked> checked(count);
   {
     const int threads = Threads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {
-      CheckPair(request, request.sources[k], !failed.load(), buffers[static_cast<std::size_t>(worker)],
-                checked[k]);
+      CheckPair(request, sharedCatalog, request.sources[k], !failed.load(),
+                buffers[static_cast<std::size_t>(worker)], checked[k]);
       if (checked[k].errors > 0) failed.store(true);
     });
   }
-  WriteBackResult result;
+  std::vector<bool> matched(sharedCatalog ? shared.catalog.messages.size() : 0, false);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string report = ReportPathOf(request.reportFolder, request.sources[k]);
+    const std::string edited = EditedPathOf(request, request.sources[k]);
     for (WriteBackProblem& problem : checked[k].problems) {
-      result.problems.push_back({report, std::move(problem)});
+      result.problems.push_back({edited, std::move(problem)});
     }
     result.errors += checked[k].errors;
     result.texts += checked[k].texts;
     result.textsChanged += checked[k].textsChanged;
+    result.catalog.translated += checked[k].catalog.translated;
+    result.catalog.fuzzy += checked[k].catalog.fuzzy;
+    result.catalog.untranslated += checked[k].catalog.untranslated;
+    for (std::size_t m = 0; m < checked[k].matched.size(); ++m) {
+      if (checked[k].matched[m]) matched[m] = true;
+    }
+  }
+  if (sharedCatalog != nullptr) {
+    // An entry that several sources share counts once; those that no source has are said
+    // once for the batch.
+    result.catalog = CountMatched(shared.catalog, matched);
+    for (WriteBackProblem& problem : UnusedEntries(shared.catalog, matched)) {
+      result.problems.push_back({request.catalogFile, std::move(problem)});
+    }
   }
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) {
@@ -177,6 +266,13 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
 }
 
 std::string WriteBackSummary(const WriteBackResult& result) {
+  if (result.form == EditedForm::Catalog) {
+    return Fill(Display(texts::CatalogSummary),
+                {std::to_string(result.catalog.translated), std::to_string(result.catalog.fuzzy),
+                 std::to_string(result.catalog.untranslated), std::to_string(result.errors),
+                 std::to_string(result.warnings), std::to_string(result.texts),
+                 std::to_string(result.textsChanged)});
+  }
   return Fill(Display(texts::WriteBackSummary),
               {std::to_string(result.errors), std::to_string(result.warnings),
                std::to_string(result.texts), std::to_string(result.textsChanged)});

@@ -9,14 +9,24 @@
 #include <vector>
 
 #include "core/platform/user_interface.h"
+#include "core/write_back/catalog_reader.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/report_encoding.h"
 
 namespace tarnex {
 
+// The form the edited texts come back in.
+enum class EditedForm {
+  Report,   // NAME_XSTR.txt, as the export wrote it
+  Catalog,  // NAME.po, a translation catalog
+};
+
 struct WriteBackRequest {
   std::vector<std::string> sources;  // at most 1001
-  std::string reportFolder;          // holds NAME_XSTR.txt for each source NAME
+  EditedForm form = EditedForm::Report;
+  std::string reportFolder;          // holds NAME_XSTR.txt (or NAME.po) for each source NAME
+  std::string catalogFile;           // with catalogs: one catalog for every source instead
+  bool useFuzzy = false;             // with catalogs: take fuzzy translations too
   std::string outputFolder;          // receives the merged NAME; unused in place
   bool inPlace = false;              // replace each source instead
   bool backup = true;                // in place: keep the old source as NAME~ first
@@ -45,10 +55,15 @@ struct WriteBackResult {
   int warnings = 0;
   int texts = 0;
   int textsChanged = 0;
+  EditedForm form = EditedForm::Report;
+  CatalogCounts catalog;  // with catalogs: the entries the sources matched
 };
 
 // The report of source in reportFolder, and the merged file's path in outputFolder.
 std::string ReportPathOf(const std::string& reportFolder, const std::string& source);
+// The file that holds the edited texts of source under request: its report, its catalog, or
+// the one catalog of the batch.
+std::string EditedPathOf(const WriteBackRequest& request, const std::string& source);
 std::string BackupPathOf(const std::string& source);
 
 // Runs the write-back; ui answers the overwrite question. A request that cannot be carried out

@@ -1,0 +1,70 @@
+#pragma once
+// The reader of a translation catalog for one source, beside the report reader: each statement
+// whose text is the msgid of an entry (not obsolete, no msgctxt) with a translation gets that
+// translation, encoded into the source's encoding and cut at its line breaks; a fuzzy entry
+// only when asked. A translation equal to its msgid leaves the text as it is (code page 932 has
+// characters of two byte forms).
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/catalog/po_file.h"
+#include "core/text/string_list.h"
+#include "core/write_back/edited_texts.h"
+#include "core/xstr/xstr_blocks.h"
+
+namespace tarnex {
+
+// The entries of a catalog that the write-back looks texts up in, by msgid.
+class CatalogIndex {
+ public:
+  explicit CatalogIndex(const PoCatalog& catalog);
+  const PoCatalog& Catalog() const { return catalog_; }
+  // The entry whose msgid is id, or nullptr.
+  const PoMessage* Find(const std::string& id) const;
+
+ private:
+  const PoCatalog& catalog_;
+  std::unordered_map<std::string, std::size_t> byId_;
+};
+
+// What msgfmt --statistics counts, for the entries that a source's statements matched.
+struct CatalogCounts {
+  int translated = 0;
+  int fuzzy = 0;
+  int untranslated = 0;
+};
+
+class CatalogReader : public EditedTexts {
+ public:
+  // codePage: the source's encoding (kCodePageUtf8, or the code page in force).
+  // warnUnmatched: warn about each entry that no statement of source has (one catalog per
+  // source; a catalog for a whole batch says so once, for all of them).
+  CatalogReader(const CatalogIndex& index, const TStringList& source, const XstrBlocks& blocks,
+                int codePage, bool useFuzzy, bool warnUnmatched);
+
+  const CatalogCounts& Counts() const { return counts_; }
+  // The entries that some statement matched, as indices into the catalog's messages.
+  const std::vector<bool>& Matched() const { return matched_; }
+
+ protected:
+  int Column(int line, std::size_t offset) const override;
+
+ private:
+  void Translate(const PoMessage& message, std::uint32_t statement, int codePage);
+
+  std::deque<std::string> encoded_;  // the translations' lines, which the replacements view
+  std::vector<bool> matched_;
+  CatalogCounts counts_;
+};
+
+// The counts of the entries matched marks.
+CatalogCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>& matched);
+
+// Warnings about the entries that no source matched (not in the source, as msgmerge's obsolete)
+// and about entries with a msgctxt (not used).
+std::vector<WriteBackProblem> UnusedEntries(const PoCatalog& catalog, const std::vector<bool>& matched);
+
+}  // namespace tarnex

@@ -1,0 +1,251 @@
+// Translation catalogs out of the sources and back in: the entries of a source, the write-back
+// of a catalog with its problems at their places in the catalog, the identity on every real
+// source, and the export that keeps a translated catalog.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/app/session.h"
+#include "core/catalog/catalog_export.h"
+#include "core/catalog/po_file.h"
+#include "core/platform/platform.h"
+#include "core/platform/text_conversion.h"
+#include "core/text/texts.h"
+#include "core/write_back/catalog_reader.h"
+#include "core/write_back/merge.h"
+#include "core/write_back/write_back_batch.h"
+#include "core/xstr/xstr_blocks.h"
+#include "tests/support/cp932_text.h"
+#include "tests/support/real_sources.h"
+#include "tests/support/scripted_ui.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarnex {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TStringList Lines(std::string_view bytes) {
+  ByteBuffer buffer;
+  buffer.reserve(bytes.size() + 1);
+  buffer.append(bytes);
+  TStringList lines;
+  lines.AssignText(std::move(buffer));
+  return lines;
+}
+
+// The catalog entries of one source in code page 932.
+CatalogBuilder Entries(std::string_view source) {
+  const TStringList lines = Lines(source);
+  XstrBlocks blocks;
+  FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+  CatalogBuilder builder(kCodePageCp932);
+  builder.AddSource("dir/m.fs2", "m.fs2", lines, blocks);
+  return builder;
+}
+
+TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
+  const CatalogBuilder built = Entries(
+      "$Name: XSTR(\"\x88\xEA\", 1) $Alt: XSTR(\"\x88\xEA\", 2)\r\n"  // 一 twice on one line
+      "$Two: XSTR(\"a\r\nb\nc\rd\", 3)\r\n"                           // every kind of break
+      "XSTR(\"\x88\xEA\",  7 )\r\n"  // 一 again, on line 6: the text above spans four lines
+      "$Empty: XSTR(\"\", 4)\r\n"
+      "$Bad: XSTR(\"\x80\", 5)\r\n"                                   // no character of 932
+      "$NoNumber: XSTR(\"n\")\r\n"
+      "$Open: XSTR(\"never closed\r\n");
+  const std::vector<PoMessage>& messages = built.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].id, "一");
+  EXPECT_THAT(messages[0].references, ElementsAre("m.fs2:1", "m.fs2:6"));
+  EXPECT_THAT(messages[0].extractedComments,
+              ElementsAre("$Name: XSTR 1", "$Name: XSTR(\"一\", 1) $Alt: XSTR 2", "XSTR 7"));
+  EXPECT_EQ(messages[1].id, "a\nb\nc\nd");
+  EXPECT_THAT(messages[1].references, ElementsAre("m.fs2:2"));
+  EXPECT_EQ(messages[2].id, "n");
+  EXPECT_THAT(messages[2].extractedComments, ElementsAre("$NoNumber: XSTR"));
+  for (const PoMessage& message : messages) EXPECT_THAT(message.str, ElementsAre(""));
+  ASSERT_EQ(built.Warnings().size(), 1u);
+  EXPECT_EQ(built.Warnings()[0].source, "dir/m.fs2");
+  EXPECT_EQ(built.Warnings()[0].line, 8);
+}
+
+// A source's catalog with translations, read back as a translator's tool would hand it in.
+std::string Translated(std::string_view source,
+                       const std::vector<std::pair<std::string, std::string>>& translations) {
+  CatalogBuilder built = Entries(source);
+  for (PoMessage& message : built.Messages()) {
+    for (const auto& [id, str] : translations) {
+      if (message.id == id) message.str = {str};
+    }
+  }
+  PoHeaderFields header;
+  header.language = "ja";
+  return WritePoCatalog(header, built.Messages());
+}
+
+struct BackIn {
+  std::vector<WriteBackProblem> problems;
+  std::string merged;
+  CatalogCounts counts;
+};
+
+BackIn WriteBack(std::string_view source, std::string_view catalogBytes, bool useFuzzy = false) {
+  const TStringList lines = Lines(source);
+  XstrBlocks blocks;
+  FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+  const PoCatalog catalog = ReadPoCatalog(catalogBytes);
+  EXPECT_THAT(catalog.errors, IsEmpty());
+  const CatalogIndex index(catalog);
+  const CatalogReader reader(index, lines, blocks, kCodePageCp932, useFuzzy, true);
+  const SourceMerge merge(lines, blocks, reader, ReportEncoding::Cp932);
+  BackIn back{merge.Problems(), {}, reader.Counts()};
+  if (merge.Errors() == 0) merge.Merge(back.merged);
+  return back;
+}
+
+const std::string kSource =
+    "$Name: XSTR(\"\x8D\xC5\x8F\x89\", 1)\r\n"           // 最初
+    "$Desc: XSTR(\"\x88\xEA\r\n\x93\xF1\", 2)\r\n"       // 一 / 二 over two lines
+    "$Tok: XSTR(\"$h(GTA)$f\", 3)\r\n";
+
+TEST(CatalogWriteBackTest, TranslationsLandWithTheSourcesLineBreaks) {
+  const BackIn back = WriteBack(
+      kSource, Translated(kSource, {{"最初", "First"}, {"一\n二", "one\ntwo\nthree"}}));
+  ASSERT_THAT(back.problems, IsEmpty());
+  EXPECT_EQ(back.merged,
+            "$Name: XSTR(\"First\", 1)\r\n"
+            "$Desc: XSTR(\"one\r\ntwo\r\nthree\", 2)\r\n"
+            "$Tok: XSTR(\"$h(GTA)$f\", 3)\r\n");
+  EXPECT_EQ(back.counts.translated, 2);
+  EXPECT_EQ(back.counts.untranslated, 1);
+}
+
+TEST(CatalogWriteBackTest, EmptyOrUnchangedTranslationsGiveTheSourceByteForByte) {
+  EXPECT_EQ(WriteBack(kSource, Translated(kSource, {})).merged, kSource);
+  // 〜 (0x8160) decodes to U+FF5E and would come back as the same bytes; a translation equal
+  // to its msgid is not even encoded again.
+  const std::string twoForms = "XSTR(\"\x81\x60\", 1)\r\n";
+  EXPECT_EQ(WriteBack(twoForms, Translated(twoForms, {{"～", "～"}})).merged, twoForms);
+}
+
+TEST(CatalogWriteBackTest, FuzzyTranslationsOnlyWhenAsked) {
+  std::string catalog = Translated(kSource, {{"最初", "First"}});
+  catalog.replace(catalog.find("msgid \"最初\""), 0, "#, fuzzy\n");
+  EXPECT_EQ(WriteBack(kSource, catalog).merged, kSource);
+  EXPECT_EQ(WriteBack(kSource, catalog).counts.fuzzy, 1);
+  EXPECT_THAT(WriteBack(kSource, catalog, true).merged, HasSubstr("XSTR(\"First\", 1)"));
+}
+
+TEST(CatalogWriteBackTest, ProblemsAtTheirPlacesInTheCatalog) {
+  struct Case {
+    const char* name;
+    std::string id, str;
+    std::string message;  // UTF-8
+    bool error;
+    int line;    // in the catalog
+    int column;  // 0: the entry's place
+  };
+  const std::string first = "msgid \"最初\"";
+  const Case cases[] = {
+      {"a character that code page 932 has no form for", "最初", "a ¥ b",
+       Fill(texts::CharacterNotInEncoding.utf8, {}), true, 0, 11},
+      {"a quote", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8), true, 0, 9},
+      {"a control character its msgid does not have", "最初", "a\rb",
+       std::string(texts::ControlCharacter.utf8), true, 0, 10},
+      {"a trailing line break the msgid does not have", "最初", "First\n",
+       std::string(texts::NewlineMismatch.utf8), false, 0, 1},
+      {"a token lost", "$h(GTA)$f", "(GTA)$f", Fill(texts::TokenMissing.utf8, {"$h"}), false, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string catalog = Translated(kSource, {{c.id, c.str}});
+    const PoCatalog read = ReadPoCatalog(catalog);
+    int line = 0;
+    for (const PoMessage& m : read.messages) {
+      if (m.id == c.id) line = m.strPlace.line;
+    }
+    const BackIn back = WriteBack(kSource, catalog);
+    ASSERT_EQ(back.problems.size(), 1u);
+    EXPECT_EQ(test::ShownAsUtf8(back.problems[0].message), c.message);
+    EXPECT_EQ(back.problems[0].error, c.error);
+    EXPECT_EQ(back.problems[0].line, line);
+    EXPECT_EQ(back.problems[0].column, c.column);
+    EXPECT_EQ(back.merged.empty(), c.error);
+  }
+}
+
+TEST(CatalogWriteBackTest, EntriesTheSourceDoesNotUseAreWarnedOf) {
+  std::string catalog = Translated(kSource, {});
+  catalog += "\nmsgid \"gone\"\nmsgstr \"weg\"\n\nmsgctxt \"c\"\nmsgid \"最初\"\nmsgstr \"x\"\n";
+  catalog += "\n#~ msgid \"old\"\n#~ msgstr \"alt\"\n";
+  const BackIn back = WriteBack(kSource, catalog);
+  ASSERT_EQ(back.problems.size(), 2u);
+  EXPECT_EQ(test::ShownAsUtf8(back.problems[0].message), texts::NotInSource.utf8);
+  EXPECT_EQ(test::ShownAsUtf8(back.problems[1].message), texts::ContextNotUsed.utf8);
+  EXPECT_FALSE(back.problems[0].error);
+  EXPECT_EQ(back.merged, kSource);
+}
+
+// Every real source: its catalog with no translations, and with every translation equal to
+// its msgid, gives it byte for byte; with every text translated, the merged source's catalog
+// has the translations as its msgids.
+TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
+  const auto paths = test::RealSources();
+  if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
+  int files = 0;
+  for (const std::string& path : *paths) {
+    SCOPED_TRACE(path);
+    const std::string source = test::ReadFile(path);
+    const CatalogBuilder built = Entries(source);
+    PoHeaderFields header;
+    EXPECT_EQ(WriteBack(source, WritePoCatalog(header, built.Messages())).merged, source);
+    std::vector<PoMessage> same = built.Messages();
+    std::vector<PoMessage> other = built.Messages();
+    for (PoMessage& m : same) m.str = {m.id};
+    for (PoMessage& m : other) m.str = {"T" + m.id + "\n2"};
+    EXPECT_EQ(WriteBack(source, WritePoCatalog(header, same)).merged, source);
+    const BackIn back = WriteBack(source, WritePoCatalog(header, other));
+    ASSERT_TRUE(std::none_of(back.problems.begin(), back.problems.end(),
+                             [](const WriteBackProblem& p) { return p.error; }));
+    const CatalogBuilder again = Entries(back.merged);
+    ASSERT_EQ(again.Messages().size(), other.size());
+    for (std::size_t k = 0; k < other.size(); ++k) {
+      EXPECT_EQ(again.Messages()[k].id, other[k].str[0]);
+    }
+    ++files;
+  }
+  std::printf("%d real sources through their catalogs\n", files);
+}
+
+TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
+  test::TempDir dir;
+  const std::string source = dir.Write("m.fs2", kSource);
+  const std::string translated = Translated(kSource, {{"最初", "First"}});
+  dir.Write("m.fs2.po", translated);
+  dir.Write("n.fs2", "XSTR(\"n\", 1)\n");
+  dir.Write("n.fs2.po", Translated("XSTR(\"n\", 1)\n", {}));
+  test::ScriptedUi ui;
+  Session session(ui);
+  session.LoadSourceFiles({source, dir / "n.fs2"});
+  ui.folders = {dir.path()};
+  ui.answers = {true};
+  CatalogExport how;
+  std::vector<CatalogWarning> warnings;
+  EXPECT_EQ(session.ExportCatalogs(how, warnings), ExportOutcome::Completed);
+  ASSERT_EQ(ui.log.size(), 3u);
+  EXPECT_EQ(ui.log[1], "confirm " + Fill(texts::OverwriteTranslatedCatalog.utf8,
+                                          {dir / "m.fs2.po", dir / "m.fs2.po"}));
+  EXPECT_EQ(test::ReadFile(dir / "m.fs2.po~"), translated);
+  EXPECT_THAT(dir.List(), ElementsAre("m.fs2", "m.fs2.po", "m.fs2.po~", "n.fs2", "n.fs2.po"))
+      << "an untranslated catalog is replaced without a copy";
+  const PoCatalog fresh = ReadPoCatalog(test::ReadFile(dir / "m.fs2.po"));
+  ASSERT_GE(fresh.messages.size(), 2u);
+  EXPECT_EQ(fresh.messages[1].id, "最初");
+  EXPECT_THAT(fresh.messages[1].str, ElementsAre(""));
+}
+
+}  // namespace
+}  // namespace tarnex
