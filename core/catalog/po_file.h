@@ -83,10 +83,12 @@ struct PoCatalog {
 // without msgid, a string where none may continue, text after a string, two entries of one
 // msgid and msgctxt (not obsolete; at the second, naming the first's line), msgid_plural and
 // msgstr[n] (the system has no plural forms), a msgstr that holds msgcat's conflict marks
-// "#-#-#-#-#", a charset other than UTF-8 and Shift-JIS (Shift_JIS, SJIS, CP932,
-// Windows-31J), bytes that are no character of the catalog's charset (an escaped byte
-// included: strings are UTF-8 after their escapes are undone). The entries are read all the
-// same, as far as they go; an entry with an error in its strings is left out.
+// "#-#-#-#-#", a charset other than UTF-8 (or UTF8) and Shift-JIS (Shift_JIS, Shift-JIS, SJIS,
+// CP932, Windows-31J; in any case), bytes that are no character of the catalog's charset (an
+// escaped byte included: strings are UTF-8 after their escapes are undone). The other entries
+// are read all the same; an entry with an error is left out. A Shift-JIS catalog is decoded
+// with the platform's conversion (Platform::Conversion()), which throws Exception where the
+// system has none for code page 932.
 PoCatalog ReadPoCatalog(std::string_view bytes);
 
 // The fields of a header entry that a catalog writer fills; the others are fixed (MIME-Version

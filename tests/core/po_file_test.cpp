@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
+#include "core/text/utf8.h"
 
 namespace tarnex {
 namespace {
@@ -420,6 +422,59 @@ TEST(PoFileTest, WhatTheWriterWritesReadsBackTheSame) {
     EXPECT_EQ(got.extractedComments, messages[k].extractedComments);
     EXPECT_EQ(got.references, messages[k].references);
     EXPECT_EQ(got.flags, messages[k].flags);
+  }
+}
+
+// The places a catalog's problems and translations name lie inside it: line from 1 to the
+// number of lines, column from 1 to one past the line's last byte.
+void ExpectPlacesInside(std::string_view bytes, const PoCatalog& catalog) {
+  std::vector<std::size_t> lengths;
+  std::size_t begin = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (begin <= bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', begin), bytes.size());
+    lengths.push_back(end - begin);
+    begin = end + 1;
+  }
+  const auto inside = [&](PoPlace place) {
+    return place.line >= 1 && static_cast<std::size_t>(place.line) <= lengths.size() &&
+           place.column >= 1 &&
+           static_cast<std::size_t>(place.column) <= lengths[static_cast<std::size_t>(place.line) - 1] + 1;
+  };
+  for (const PoProblem& error : catalog.errors) {
+    EXPECT_TRUE(inside(error.place)) << error.place.line << ":" << error.place.column;
+  }
+  for (const PoMessage& message : catalog.messages) {
+    ASSERT_FALSE(message.str.empty());
+    EXPECT_TRUE(IsValidUtf8(message.id));
+    EXPECT_TRUE(IsValidUtf8(message.str[0]));
+    for (std::size_t k = 0; k <= message.str[0].size(); ++k) {
+      EXPECT_TRUE(inside(PlaceOf(message, k))) << k;
+    }
+  }
+}
+
+TEST(PoFileTest, DamagedCatalogsNamePlacesInsideThem) {
+  // A catalog cut at every byte, and every byte replaced by one that matters to the format.
+  const std::string utf8 =
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n# note\n#: a b:1\n"
+      "#, fuzzy\nmsgctxt \"m\"\nmsgid \"a\\tb\"\nmsgstr \"\"\n\"\\303\\251\\n\"\n  \"\xC3\xA9x\"\n\n"
+      "#~ msgid \"old\"\n#~ msgstr \"\\\"\"\r\n";
+  const std::string sjis =
+      std::string(kSjisHeader) + "msgid \"\x83\x5C\"\nmsgstr \"\x95\x5C\\n\x83\x5C\"\n\"x\x95\x5C\"\n";
+  for (const std::string& catalog : {utf8, sjis, "\xEF\xBB\xBF" + utf8}) {
+    for (std::size_t cut = 0; cut <= catalog.size(); ++cut) {
+      const std::string bytes = catalog.substr(0, cut);
+      SCOPED_TRACE(bytes);
+      ExpectPlacesInside(bytes, ReadPoCatalog(bytes));
+    }
+    for (std::size_t at = 0; at < catalog.size(); ++at) {
+      for (const char byte : {'"', '\\', '\n', '#', ' ', '\x83', '\x5C', '\xFF', '\0'}) {
+        std::string bytes = catalog;
+        bytes[at] = byte;
+        SCOPED_TRACE(bytes);
+        ExpectPlacesInside(bytes, ReadPoCatalog(bytes));
+      }
+    }
   }
 }
 
