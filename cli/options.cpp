@@ -17,28 +17,30 @@ UsageError Wrong(const SystemText& text, std::initializer_list<std::string_view>
 constexpr unsigned kLine1 = 1u << 0;
 constexpr unsigned kLine2 = 1u << 1;
 constexpr unsigned kLine3 = 1u << 2;
+constexpr unsigned kLine4 = 1u << 3;
 
 constexpr OptionSpec kHelp = Flag("--help", "show this help").Alias("-h");
 constexpr OptionSpec kVersion = Flag("--version", "show the version");
 
 constexpr OptionSpec kExtractOptions[] = {
-    Valued("-o", "DIR", "write the reports into DIR (default: the current folder)").OnLines(kLine1),
-    Flag("-y", "overwrite existing reports without asking").Group("answer").OnLines(kLine1),
+    Valued("--format", "FORM",
+           "report (the default): the reports NAME_XSTR.txt; po: a translation catalog\n"
+           "NAME.po for each source (GNU gettext PO, UTF-8); pot: its template NAME.pot")
+        .RequiredOn(kLine2),
+    Valued("-o", "DIR", "write the reports into DIR (default: the current folder)")
+        .OnLines(kLine1 | kLine2),
+    Valued("--catalog", "FILE", "with po or pot: one catalog FILE for all the sources").OnLines(kLine2),
+    Valued("--language", "LL", "with po: the catalogs' language, ll or ll_CC (default: ja)")
+        .OnLines(kLine2),
+    Flag("-y", "overwrite existing reports without asking").Group("answer").OnLines(kLine1 | kLine2),
     Flag("-n", "stop at the first existing report\n"
                "(with neither, ask when standard input is a terminal, else stop)")
         .Group("answer")
-        .OnLines(kLine1),
+        .OnLines(kLine1 | kLine2),
     Valued("--encoding", "utf-8|cp932",
            "utf-8: the sources are UTF-8; write the reports' own texts in UTF-8 too\n"
            "and search plain bytes. cp932 (the default): Shift-JIS reports")
-        .OnLines(kLine1),
-    Valued("--format", "report|po|pot",
-           "report (the default): NAME_XSTR.txt; po: a translation catalog NAME.po\n"
-           "(GNU gettext PO, UTF-8); pot: its template NAME.pot")
-        .OnLines(kLine1),
-    Valued("--catalog", "FILE", "with po or pot: one catalog FILE for all the sources").OnLines(kLine1),
-    Valued("--language", "LL", "with po: the catalogs' language, ll or ll_CC (default: ja)")
-        .OnLines(kLine1),
+        .OnLines(kLine1 | kLine2),
     kHelp,
     kVersion,
 };
@@ -46,7 +48,7 @@ constexpr OptionSpec kExtractOptions[] = {
 constexpr ToolSyntax kExtractSyntax{
     "tarnex-extract",
     "FILE",
-    1,
+    2,
     kExtractOptions,
     "Reads the FILEs (FS2, FC2 or TBL sources, at most 1001) and writes, for each, the\n"
     "report NAME_XSTR.txt that lists its XSTR statements, into DIR.\n",
@@ -55,29 +57,30 @@ constexpr ToolSyntax kExtractSyntax{
 };
 
 constexpr OptionSpec kMergeOptions[] = {
+    Valued("--format", "FORM",
+           "report (the default): the reports NAME_XSTR.txt in REPORT_DIR; po: the\n"
+           "translation catalogs NAME.po in REPORT_DIR (any form takes it)")
+        .RequiredOn(kLine4),
     Valued("-r", "REPORT_DIR", "the folder of the reports (default: the current folder)")
-        .OnLines(kLine1 | kLine2 | kLine3),
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4),
+    Valued("--catalog", "FILE", "with po: one catalog FILE for all the sources").OnLines(kLine4),
+    Flag("--use-fuzzy", "with po: take fuzzy translations too").OnLines(kLine4),
     Valued("-o", "OUT_DIR", "write the merged files into OUT_DIR, under the sources' names")
-        .RequiredOn(kLine1),
+        .RequiredOn(kLine1 | kLine4),
     Flag("--in-place", "replace each source, keeping the old one as NAME~").RequiredOn(kLine2),
     Flag("--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2),
-    Flag("-y", "replace existing files without asking").Group("answer").OnLines(kLine1 | kLine2),
+    Flag("-y", "replace existing files without asking")
+        .Group("answer")
+        .OnLines(kLine1 | kLine2 | kLine4),
     Flag("-n", "stop when a file exists already\n"
                "(with neither, ask when standard input is a terminal, else stop)")
         .Group("answer")
-        .OnLines(kLine1 | kLine2),
-    Flag("--check", "check only, write nothing").OnLines(kLine1).RequiredOn(kLine3),
+        .OnLines(kLine1 | kLine2 | kLine4),
+    Flag("--check", "check only, write nothing").OnLines(kLine1 | kLine4).RequiredOn(kLine3),
     Valued("--encoding", "E",
            "utf-8 when the sources are UTF-8 and the reports were written with\n"
            "tarnex-extract --encoding utf-8 (default: cp932)")
-        .OnLines(kLine1 | kLine2 | kLine3),
-    Valued("--format", "report|po",
-           "report (the default): the reports NAME_XSTR.txt in REPORT_DIR; po: the\n"
-           "translation catalogs NAME.po in REPORT_DIR")
-        .OnLines(kLine1 | kLine2 | kLine3),
-    Valued("--catalog", "FILE", "with po: one catalog FILE for all the sources")
-        .OnLines(kLine1 | kLine2 | kLine3),
-    Flag("--use-fuzzy", "with po: take fuzzy translations too").OnLines(kLine1 | kLine2 | kLine3),
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4),
     kHelp,
     kVersion,
 };
@@ -85,7 +88,7 @@ constexpr OptionSpec kMergeOptions[] = {
 constexpr ToolSyntax kMergeSyntax{
     "tarnex-merge",
     "SOURCE",
-    3,
+    4,
     kMergeOptions,
     "Checks each SOURCE (at most 1001) against its edited report REPORT_DIR/NAME_XSTR.txt and\n"
     "writes the source with the report's texts in place of its own. Only the texts of the\n"

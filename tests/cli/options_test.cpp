@@ -150,11 +150,15 @@ TEST(OptionsTest, MergeCommandLines) {
 // between the options that exclude each other.
 TEST(OptionsTest, TheUsageLinesOfBothTools) {
   EXPECT_EQ(UsageLines(ExtractSyntax()),
-            "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n");
+            "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n"
+            "       tarnex-extract --format FORM [-o DIR] [--catalog FILE] [--language LL] [-y | -n] "
+            "[--encoding utf-8|cp932] FILE...\n");
   EXPECT_EQ(UsageLines(MergeSyntax()),
             "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
             "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
-            "       tarnex-merge [-r REPORT_DIR] --check [--encoding E] SOURCE...\n");
+            "       tarnex-merge [-r REPORT_DIR] --check [--encoding E] SOURCE...\n"
+            "       tarnex-merge --format FORM [-r REPORT_DIR] [--catalog FILE] [--use-fuzzy] -o OUT_DIR "
+            "[-y | -n] [--check] [--encoding E] SOURCE...\n");
 }
 
 // The words of a text that look like options: "-o", "--in-place" (in "[-y | -n]" too).
@@ -174,7 +178,10 @@ std::set<std::string> OptionWords(const std::string& text) {
 
 // An argument for an option that takes a value, one the parser accepts.
 std::string ValueFor(const OptionSpec& option) {
-  return option.name == "--encoding" ? "utf-8" : "x";
+  if (option.name == "--encoding") return "utf-8";
+  if (option.name == "--format") return "po";
+  if (option.name == "--language") return "ja";
+  return "x";
 }
 
 TEST(OptionsTest, TheHelpOfEachToolListsItsTableAndNothingElse) {
