@@ -26,7 +26,9 @@ cmake --build build/win-i686 -j "$jobs"
 # The 32-bit programs may use 4 GB of addresses on 64-bit Windows: the flag must be in them.
 laa_status=0
 for exe in build/win-i686/*.exe; do
-  if i686-w64-mingw32-objdump -p "$exe" | grep -q 'large address aware'; then
+  # Not grep -q: a grep that stops at the first match ends objdump by SIGPIPE, which pipefail
+  # reports as a failure.
+  if i686-w64-mingw32-objdump -p "$exe" | grep 'large address aware' >/dev/null; then
     echo "ok   $(basename "$exe") is large-address-aware"
   else
     echo "FAIL $(basename "$exe") is not large-address-aware"
