@@ -878,7 +878,8 @@ std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMes
   const auto field = [&fields](std::string_view name, std::string_view value) {
     fields += name;
     fields += ": ";
-    fields += value;
+    // A field is one line: a line break in a value would begin another field.
+    for (const char c : value) fields += c == '\n' || c == '\r' ? ' ' : c;
     fields += '\n';
   };
   field("Project-Id-Version", header.projectIdVersion);

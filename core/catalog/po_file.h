@@ -92,7 +92,8 @@ struct PoCatalog {
 PoCatalog ReadPoCatalog(std::string_view bytes);
 
 // The fields of a header entry that a catalog writer fills; the others are fixed (MIME-Version
-// 1.0, Content-Type text/plain in UTF-8, Content-Transfer-Encoding 8bit).
+// 1.0, Content-Type text/plain in UTF-8, Content-Transfer-Encoding 8bit). Each value is one
+// line: a line break in it is written as a space.
 struct PoHeaderFields {
   std::string projectIdVersion;  // Project-Id-Version
   std::string revisionDate;      // PO-Revision-Date, "YYYY-MM-DD HH:MM+ZZZZ"
@@ -108,7 +109,7 @@ struct PoHeaderFields {
 // name that holds white space between U+2068 and U+2069, flags, msgctxt, msgid, msgid_plural,
 // msgstr; obsolete ones as "#~" lines), an empty line between entries. A string that holds a
 // line break before its end is written as "" and one quoted line per line; any other string
-// stays on one line however long it is.
+// stays on one line however long it is. The texts are written as they are: UTF-8 in, UTF-8 out.
 std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMessage>& messages);
 
 // A string as a PO quoted string, '"' included, with \\ \" \t \n \r \a \b \f \v and other

@@ -395,6 +395,10 @@ TEST(PoFileTest, TheWriterWritesTheHeaderAndEachMessageAsGettextDoes) {
   const std::string pot = WritePoCatalog(header, {});
   EXPECT_EQ(pot.find("Plural-Forms"), std::string::npos);
   EXPECT_NE(pot.find("\"Language: \\n\"\n"), std::string::npos);
+  // A header field is one line.
+  header.projectIdVersion = "two\r\nlines";
+  EXPECT_NE(WritePoCatalog(header, {}).find("\"Project-Id-Version: two  lines\\n\"\n"),
+            std::string::npos);
 }
 
 TEST(PoFileTest, WhatTheWriterWritesReadsBackTheSame) {
