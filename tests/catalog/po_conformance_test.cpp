@@ -362,6 +362,15 @@ TEST_F(PoConformanceTest, MsgmergeObsoleteAndPreviousEntriesReadBack) {
   moved.fuzzy = true;
   expected[KeyOf(std::nullopt, "first line\nsecond line\nthird lines")] = moved;
   ExpectSame(ReadByUs(bytes), expected, false);
+  // What we read, written again (the obsolete entry as "#~" lines): msgfmt takes it without a
+  // word, and libgettextpo reads the same.
+  const std::string again =
+      WriteCatalog("again.po", Header(), ReadPoCatalog(bytes).messages);
+  const auto [status, output] =
+      RunCommand(std::string(TARNEX_MSGFMT) + " --check -o /dev/null " + Quoted(again));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "");
+  ExpectSame(ReadByGettext(again), expected, false);
   // Obsolete entries do not count as a second definition.
   std::string twice = bytes + "\nmsgid \"最初の任務\"\nmsgstr \"again\"\n";
   EXPECT_TRUE(ReadPoCatalog(twice).errors.empty());
