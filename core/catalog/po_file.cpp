@@ -63,7 +63,7 @@ class CatalogText {
   struct Line {
     std::size_t begin = 0;  // in text(), the line's content without its line end
     std::size_t end = 0;
-    std::size_t storedBegin = 0;  // in the stored bytes
+    std::size_t storedBegin = 0;  // in the stored bytes, where its columns count from
   };
 
   // A catalog that is UTF-8 (or claims to be): its lines as they are; bytes that are not
@@ -71,8 +71,8 @@ class CatalogText {
   static CatalogText Utf8(std::string_view bytes, std::vector<PoProblem>& problems) {
     CatalogText catalog;
     catalog.input_ = bytes;
-    ForEachLine(bytes, [&](std::size_t begin, std::size_t end) {
-      catalog.lines_.push_back({begin, end, begin});
+    ForEachLine(bytes, [&](std::size_t origin, std::size_t begin, std::size_t end) {
+      catalog.lines_.push_back({begin, end, origin});
       const std::size_t bad = FirstInvalidUtf8(bytes.substr(begin, end - begin));
       catalog.bad_.push_back(bad != std::string_view::npos);
       if (bad != std::string_view::npos) {
@@ -94,9 +94,9 @@ class CatalogText {
     TextConversion& conversion = CurrentPlatform().Conversion();
     const CodePage cp932 = CodePage::Cp932();
     std::string out;
-    ForEachLine(bytes, [&](std::size_t begin, std::size_t end) {
+    ForEachLine(bytes, [&](std::size_t origin, std::size_t begin, std::size_t end) {
       const std::size_t lineIndex = catalog.lines_.size();
-      catalog.lines_.push_back({text.size(), 0, begin});
+      catalog.lines_.push_back({text.size(), 0, origin});
       bool bad = false;
       std::size_t at = begin;
       while (at < end) {
@@ -114,7 +114,7 @@ class CatalogText {
         const std::size_t badByte = at + good;
         if (!bad) {
           problems.push_back(
-              Problem({static_cast<int>(lineIndex) + 1, static_cast<int>(badByte - begin) + 1},
+              Problem({static_cast<int>(lineIndex) + 1, static_cast<int>(badByte - origin) + 1},
                       texts::NotInCp932));
         }
         bad = true;
@@ -147,25 +147,27 @@ class CatalogText {
   PoPlace Place(std::size_t index, std::size_t offset) const {
     const Line& line = lines_[index];
     const std::size_t column =
-        decoded_ ? stored_[offset] - line.storedBegin : offset - line.begin;
+        decoded_ ? stored_[offset] - line.storedBegin : offset - line.storedBegin;
     return {static_cast<int>(index) + 1, static_cast<int>(column) + 1};
   }
 
  private:
   CatalogText() = default;
 
-  // Calls line(begin, end) for each line of bytes: LF or CR LF ends a line, and the last one
-  // need not end.
+  // Calls line(origin, begin, end) for each line of bytes: LF or CR LF ends a line, and the
+  // last one need not end. The content runs from begin to end; its columns count from origin,
+  // which is begin but on a first line after a byte-order mark, whose bytes count as they are.
   template <typename F>
   static void ForEachLine(std::string_view bytes, F line) {
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
+    std::size_t origin = 0;
+    std::size_t begin = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    while (begin < bytes.size() || origin < begin) {
       std::size_t end = bytes.find('\n', begin);
       const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
       if (end == std::string_view::npos) end = bytes.size();
       if (end > begin && bytes[end - 1] == '\r') --end;
-      line(begin, end);
-      begin = next;
+      line(origin, begin, end);
+      origin = begin = next;
     }
   }
 
@@ -813,9 +815,6 @@ PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset) {
 }
 
 PoCatalog ReadPoCatalog(std::string_view bytes) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    bytes.remove_prefix(kByteOrderMark.size());
-  }
   std::vector<PoProblem> problems;
   const CatalogText utf8 = CatalogText::Utf8(bytes, problems);
   std::optional<Field> header;

@@ -18,8 +18,8 @@
 namespace tarnex {
 
 // A place in a catalog: line and column from 1, the column counted in bytes of the line as it
-// is stored (Shift-JIS bytes in a Shift-JIS catalog; a byte-order mark is not part of the
-// first line).
+// is stored (Shift-JIS bytes in a Shift-JIS catalog; on the first line a byte-order mark counts
+// as the bytes it is, as in the reports' messages).
 struct PoPlace {
   int line = 0;
   int column = 0;

@@ -116,8 +116,10 @@ TEST(PoFileTest, BrokenCatalogsAreRefusedAtTheirPlace) {
       {"invalid UTF-8 by an escape", "msgid \"a\"\nmsgstr \"b\\303c\"\n",
        {{&texts::InvalidUtf8, {}, 2, 10}}},
       {"CR LF line ends", "msgid \"a\"\r\nmsgstr \"\\q\"\r\n", {{&texts::PoBadEscape, {"\\q"}, 2, 9}}},
-      {"a byte-order mark is no column", "\xEF\xBB\xBFmsgid \"\\q\"\nmsgstr \"\"\n",
-       {{&texts::PoBadEscape, {"\\q"}, 1, 8}}},
+      {"a byte-order mark counts as its bytes", "\xEF\xBB\xBFmsgid \"\\q\"\nmsgstr \"\\q\"\n",
+       {{&texts::PoBadEscape, {"\\q"}, 1, 11}, {&texts::PoBadEscape, {"\\q"}, 2, 9}}},
+      {"a byte-order mark in a Shift-JIS catalog", "\xEF\xBB\xBF" + sjis + "msgid \"\\q\"\nmsgstr \"\"\n",
+       {{&texts::PoBadEscape, {"\\q"}, 4, 8}}},
       // Shift-JIS: columns in the bytes as stored. ソ is 83 5C: the escape is the one after it.
       {"Shift-JIS escape after a 5C trail byte", sjis + "msgid \"\x83\x5C\\q\"\nmsgstr \"\"\n",
        {{&texts::PoBadEscape, {"\\q"}, 4, 10}}},
@@ -433,7 +435,7 @@ TEST(PoFileTest, WhatTheWriterWritesReadsBackTheSame) {
 // number of lines, column from 1 to one past the line's last byte.
 void ExpectPlacesInside(std::string_view bytes, const PoCatalog& catalog) {
   std::vector<std::size_t> lengths;
-  std::size_t begin = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  std::size_t begin = 0;
   while (begin <= bytes.size()) {
     const std::size_t end = std::min(bytes.find('\n', begin), bytes.size());
     lengths.push_back(end - begin);
