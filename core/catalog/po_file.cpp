@@ -436,9 +436,9 @@ class Reader {
     }
     const PoPlace place = PlaceAt(pos);
     std::size_t end = pos;
-    if (IsAsciLetterOrUnderscore(line[pos])) {
+    if (IsKeywordByte(line[pos])) {
       while (end < line.size() &&
-             (IsAsciLetterOrUnderscore(line[end]) || IsDigit(line[end]))) {
+             (IsKeywordByte(line[end]) || IsDigit(line[end]))) {
         ++end;
       }
       if (end < line.size() && line[end] == '[') {
@@ -520,7 +520,7 @@ class Reader {
     ReadStrings(at);
   }
 
-  static bool IsAsciLetterOrUnderscore(char c) { return IsAsciiLetter(c) || c == '_'; }
+  static bool IsKeywordByte(char c) { return IsAsciiLetter(c) || c == '_'; }
 
   void ReportPlural(PoPlace place, std::string_view keyword) {
     entryBad_ = true;

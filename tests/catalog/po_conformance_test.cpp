@@ -316,6 +316,9 @@ TEST_F(PoConformanceTest, WhatGettextsToolsWriteReadsBackToTheSameTexts) {
     SCOPED_TRACE(name);
     Tool(command);
     const std::string bytes = test::ReadFile(out);
+    // The long line comes back wrapped, but with --no-wrap.
+    const bool wrapped = bytes.find("msgid \"\"\n\"A long line") != std::string::npos;
+    EXPECT_EQ(wrapped, name != "msgcat --no-wrap") << bytes;
     // gettext before 0.22 writes the references of an entry on one "#:" line, so a name with
     // spaces comes back split; the texts are what counts here.
     ExpectSame(ReadByUs(bytes), expected, false);
