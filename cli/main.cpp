@@ -16,6 +16,7 @@
 #include "core/platform/error_text.h"
 #include "core/platform/platform.h"
 #include "core/app/session.h"
+#include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
 
@@ -24,6 +25,7 @@ namespace {
 constexpr int kCompleted = 0;
 constexpr int kStopped = 1;
 constexpr int kFailed = 2;
+constexpr int kMismatch = 3;
 
 constexpr std::string_view kProgram = "tarnex-extract";
 
@@ -103,8 +105,15 @@ int Run(int argc, char** argv) {
   if (!options.catalogFile.empty()) how.catalogFile = platform.FullPath(options.catalogFile);
   how.revisionDate = RevisionDate();
   how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+  if (!options.translatedFolder.empty()) how.translatedFolder = platform.FullPath(options.translatedFolder);
   std::vector<tarnex::CatalogWarning> warnings;
-  const tarnex::ExportOutcome outcome = session.ExportCatalogs(how, warnings);
+  tarnex::ExportOutcome outcome;
+  try {
+    outcome = session.ExportCatalogs(how, warnings);
+  } catch (const tarnex::ETranslationMismatch& e) {
+    Failed(e.what());
+    return kMismatch;
+  }
   for (const tarnex::CatalogWarning& warning : warnings) {
     std::fprintf(stderr, "%s:%d: %s: %s\n", warning.source.c_str(), warning.line,
                  std::string(tarnex::Display(tarnex::texts::WarningWord)).c_str(),

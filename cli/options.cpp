@@ -32,6 +32,10 @@ constexpr OptionSpec kExtractOptions[] = {
     Valued("--catalog", "FILE", "with po or pot: one catalog FILE for all the sources").OnLines(kLine2),
     Valued("--language", "LL", "with po: the catalogs' language, ll or ll_CC (default: ja)")
         .OnLines(kLine2),
+    Valued("--translated", "TDIR",
+           "with po: TDIR/NAME is a translated version of each source FILE; its texts\n"
+           "become the translations (the pair must differ in the texts only)")
+        .OnLines(kLine2),
     Flag("-y", "overwrite existing reports without asking").Group("answer").OnLines(kLine1 | kLine2),
     Flag("-n", "stop at the first existing report\n"
                "(with neither, ask when standard input is a terminal, else stop)")
@@ -53,7 +57,8 @@ constexpr ToolSyntax kExtractSyntax{
     "Reads the FILEs (FS2, FC2 or TBL sources, at most 1001) and writes, for each, the\n"
     "report NAME_XSTR.txt that lists its XSTR statements, into DIR.\n",
     "Exit status: 0 completed, 1 stopped at the overwrite question, 2 an error ended the\n"
-    "batch, 64 wrong usage.\n",
+    "batch, 3 a translated source does not pair with its source (nothing written),\n"
+    "64 wrong usage.\n",
 };
 
 constexpr OptionSpec kMergeOptions[] = {
@@ -249,6 +254,8 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
       }
     } else if (name == "--catalog") {
       result.catalogFile = value;
+    } else if (name == "--translated") {
+      result.translatedFolder = value;
     } else if (name == "--language") {
       if (!IsLanguageCode(value)) return Wrong(texts::BadLanguage, {value});
       result.language = value;
@@ -263,6 +270,9 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
   }
   if (language && result.form != ExtractOptions::Form::Po) {
     return Wrong(texts::OptionNeedsOption, {"--language", "--format po"});
+  }
+  if (!result.translatedFolder.empty() && result.form != ExtractOptions::Form::Po) {
+    return Wrong(texts::OptionNeedsOption, {"--translated", "--format po"});
   }
   if (operands.empty()) return Wrong(texts::NoOperand, {kExtractSyntax.operand});
   result.files = std::move(operands);

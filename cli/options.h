@@ -103,6 +103,7 @@ struct ExtractOptions {
   Form form = Form::Report;
   std::string language = "ja";  // the catalogs' language (with --format po)
   std::string catalogFile;      // one catalog for the batch; empty: one per source
+  std::string translatedFolder;  // translated versions of the sources, for their translations
   std::string outputFolder;  // as given; empty for the current folder
   Answer answer = Answer::Ask;
   ReportEncoding encoding = ReportEncoding::Cp932;

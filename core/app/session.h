@@ -30,6 +30,9 @@ struct CatalogExport {
   std::string catalogFile;      // one catalog for the whole batch; empty: NAME.po per source
   std::string revisionDate;     // PO-Revision-Date, "YYYY-MM-DD HH:MM+ZZZZ"
   std::string generator;        // X-Generator: the program's name and version
+  // With po: the folder of translated versions of the sources (the same names), whose texts
+  // become the translations.
+  std::string translatedFolder;
 };
 
 // The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").

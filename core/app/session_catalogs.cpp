@@ -66,6 +66,35 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
   const CodePage search = SearchCodePage(Encoding, platform.ActiveCodePage());
   const int codePage =
       Encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number();
+
+  // Every catalog is built before any is written, so that a translated source that cannot be
+  // read or does not pair with its source leaves nothing written.
+  std::vector<CatalogBuilder> builders;
+  const bool one = !how.catalogFile.empty();
+  if (one) builders.emplace_back(codePage);
+  TStringList translatedLines;
+  XstrBlocks translatedBlocks;
+  for (int k = 0; k < LoadedCount; ++k) {
+    const auto index = static_cast<std::size_t>(k);
+    const std::string& source = LoadedFiles[index];
+    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
+    FindXstrBlocks(SourceLines[index], search, ReportBlocks);
+    if (!one) builders.emplace_back(codePage);
+    CatalogBuilder& builder = builders.back();
+    if (how.translatedFolder.empty()) {
+      builder.AddSource(source, name, SourceLines[index], ReportBlocks);
+      continue;
+    }
+    const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
+    translatedLines.LoadFromFile(translated);
+    FindXstrBlocks(translatedLines, search, translatedBlocks);
+    builder.AddSource(source, name, SourceLines[index], ReportBlocks,
+                      TranslatedSource{translated, translatedLines, translatedBlocks});
+  }
+  for (const CatalogBuilder& builder : builders) {
+    warnings.insert(warnings.end(), builder.Warnings().begin(), builder.Warnings().end());
+  }
+
   PoHeaderFields header;
   header.revisionDate = how.revisionDate;
   header.generator = how.generator;
@@ -73,46 +102,23 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     header.language = how.language;
     header.pluralForms = PluralFormsFor(how.language);
   }
-  const auto catalogOf = [&](CatalogBuilder& builder, std::string_view project) {
-    header.projectIdVersion = std::string(project);
-    return WritePoCatalog(header, builder.Messages());
-  };
-  const auto take = [&](const CatalogBuilder& builder) {
-    warnings.insert(warnings.end(), builder.Warnings().begin(), builder.Warnings().end());
-  };
-
   OverwriteAll = false;
-  std::unique_ptr<CatalogBuilder> all;
-  if (!how.catalogFile.empty()) all = std::make_unique<CatalogBuilder>(codePage);
-  for (int k = 0; k < LoadedCount; ++k) {
-    const auto index = static_cast<std::size_t>(k);
-    const std::string& source = LoadedFiles[index];
-    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
-    FindXstrBlocks(SourceLines[index], search, ReportBlocks);
-    if (all) {
-      all->AddSource(source, name, SourceLines[index], ReportBlocks);
-      continue;
-    }
-    CatalogBuilder builder(codePage);
-    builder.AddSource(source, name, SourceLines[index], ReportBlocks);
-    take(builder);
+  for (std::size_t k = 0; k < builders.size(); ++k) {
     const std::string path =
-        JoinPath(folder, CatalogFileName(ExtractFileName(source), how.format));
-    if (!WriteCatalog(path, catalogOf(builder, name))) {
+        one ? how.catalogFile
+            : JoinPath(folder, CatalogFileName(ExtractFileName(LoadedFiles[k]), how.format));
+    header.projectIdVersion = platform.Conversion().FileNameInUtf8(
+        one ? ExtractFileName(how.catalogFile) : ExtractFileName(LoadedFiles[k]));
+    std::vector<PoMessage>& messages = builders[k].Messages();
+    if (how.format == CatalogFormat::Pot) {
+      for (PoMessage& message : messages) message.str = {""};
+    }
+    if (!WriteCatalog(path, WritePoCatalog(header, messages))) {
       ui_.Inform(std::string(Display(texts::ExportStopped)), {});
       return ExportOutcome::Stopped;
     }
   }
-  if (all) {
-    take(*all);
-    const std::string project = platform.Conversion().FileNameInUtf8(ExtractFileName(how.catalogFile));
-    if (!WriteCatalog(how.catalogFile, catalogOf(*all, project))) {
-      ui_.Inform(std::string(Display(texts::ExportStopped)), {});
-      return ExportOutcome::Stopped;
-    }
-  } else {
-    LastSaveDir = folder;
-  }
+  if (!one) LastSaveDir = folder;
   ui_.Inform(std::string(Display(texts::ExportCompleted)), {});
   return ExportOutcome::Completed;
 }

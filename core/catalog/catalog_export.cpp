@@ -4,6 +4,7 @@
 
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
+#include "core/text/errors.h"
 #include "core/text/texts.h"
 
 namespace tarnex {
@@ -77,9 +78,80 @@ bool DecodeText(int codePage, std::string_view text, std::string& out, std::size
   return true;
 }
 
+namespace {
+
+// The bytes of a source outside its statements' texts, piece by piece: before the first text,
+// between each text and the next, after the last (to the end of the file, its tail included).
+std::vector<std::pair<std::size_t, std::size_t>> Outside(const TStringList& source,
+                                                         const XstrBlocks& blocks) {
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
+  std::size_t from = 0;
+  const std::size_t size = source.Bytes().size();
+  for (const XstrStatement& s : blocks.statements) {
+    if (!s.hasText) continue;
+    const std::size_t begin = source.LineStart(s.textBegin.line) + s.textBegin.offset;
+    pieces.emplace_back(from, begin);
+    from = s.textClosed ? source.LineStart(s.textEnd.line) + s.textEnd.offset : source.Text().size();
+  }
+  pieces.emplace_back(from, size);
+  return pieces;
+}
+
+int LineOf(const TStringList& lines, std::size_t offset) {
+  if (lines.Count() == 0 || offset >= lines.Text().size()) return std::max(lines.Count(), 1);
+  return lines.LineAt(offset, 0) + 1;
+}
+
+}  // namespace
+
+void CheckPairing(const std::string& path, const TStringList& source, const XstrBlocks& blocks,
+                  const TranslatedSource& translated) {
+  const auto with = [](const XstrBlocks& b) {
+    return std::count_if(b.statements.begin(), b.statements.end(),
+                         [](const XstrStatement& s) { return s.hasText; });
+  };
+  const auto ours = with(blocks);
+  const auto theirs = with(translated.blocks);
+  if (blocks.statements.size() != translated.blocks.statements.size() || ours != theirs) {
+    throw ETranslationMismatch(Fill(
+        Display(texts::HarvestStatementCount),
+        {path, translated.path, std::to_string(blocks.statements.size()),
+         std::to_string(translated.blocks.statements.size())}));
+  }
+  const auto a = Outside(source, blocks);
+  const auto b = Outside(translated.lines, translated.blocks);
+  const std::string_view x = source.Bytes();
+  const std::string_view y = translated.lines.Bytes();
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const std::string_view p = x.substr(a[k].first, a[k].second - a[k].first);
+    const std::string_view q = y.substr(b[k].first, b[k].second - b[k].first);
+    if (p == q) continue;
+    std::size_t same = 0;
+    while (same < p.size() && same < q.size() && p[same] == q[same]) ++same;
+    throw ETranslationMismatch(Fill(Display(texts::HarvestMismatch),
+                                    {path, std::to_string(LineOf(source, a[k].first + same)),
+                                     translated.path,
+                                     std::to_string(LineOf(translated.lines, b[k].first + same))}));
+  }
+}
+
 void CatalogBuilder::AddSource(const std::string& path, std::string_view referenceName,
                                const TStringList& source, const XstrBlocks& blocks) {
-  for (const XstrStatement& statement : blocks.statements) {
+  Add(path, referenceName, source, blocks, nullptr);
+}
+
+void CatalogBuilder::AddSource(const std::string& path, std::string_view referenceName,
+                               const TStringList& source, const XstrBlocks& blocks,
+                               const TranslatedSource& translated) {
+  CheckPairing(path, source, blocks, translated);
+  Add(path, referenceName, source, blocks, &translated);
+}
+
+void CatalogBuilder::Add(const std::string& path, std::string_view referenceName,
+                         const TStringList& source, const XstrBlocks& blocks,
+                         const TranslatedSource* translated) {
+  for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
+    const XstrStatement& statement = blocks.statements[k];
     if (!statement.hasText || !statement.textClosed) continue;
     const std::string_view text = StatementText(source, statement);
     if (text.empty()) continue;
@@ -103,6 +175,23 @@ void CatalogBuilder::AddSource(const std::string& path, std::string_view referen
       message.references.push_back(std::move(reference));
     }
     message.extractedComments.push_back(Comment(codePage_, source, statement));
+    if (translated == nullptr) continue;
+    const XstrStatement& other = translated->blocks.statements[k];
+    if (!other.textClosed) continue;
+    const int line = other.xstr.line + 1;
+    if (!DecodeText(codePage_, StatementText(translated->lines, other), translation_, bad)) {
+      warnings_.push_back({translated->path, line, std::string(Display(texts::TranslationDoesNotDecode))});
+      continue;
+    }
+    if (translation_ == message.id) continue;
+    const auto [first, fresh] = translatedAt_.try_emplace(at->second, Translation{translated->path, line});
+    if (fresh) {
+      message.str = {translation_};
+    } else if (message.str[0] != translation_) {
+      warnings_.push_back({translated->path, line,
+                           Fill(Display(texts::TranslatedTwoWays),
+                                {first->second.path, std::to_string(first->second.line)})});
+    }
   }
 }
 

@@ -22,6 +22,13 @@ struct CatalogWarning {
   std::string message;
 };
 
+// A translated version of a source, whose texts become the translations of its entries.
+struct TranslatedSource {
+  std::string path;
+  const TStringList& lines;
+  const XstrBlocks& blocks;
+};
+
 class CatalogBuilder {
  public:
   // codePage: the sources' encoding (kCodePageUtf8, or the code page in force).
@@ -32,6 +39,13 @@ class CatalogBuilder {
   // that do not decode are left out, the last with a warning.
   void AddSource(const std::string& path, std::string_view referenceName, const TStringList& source,
                  const XstrBlocks& blocks);
+  // The same, with the translations taken from translated, which must have the same
+  // statements in the same order and the same bytes outside their texts (else
+  // ETranslationMismatch naming both files and lines). A translated text that does not decode
+  // gives no translation, with a warning; one equal to its original gives none; a text
+  // translated two ways keeps the first translation, with a warning naming both places.
+  void AddSource(const std::string& path, std::string_view referenceName, const TStringList& source,
+                 const XstrBlocks& blocks, const TranslatedSource& translated);
 
   const std::vector<PoMessage>& Messages() const { return messages_; }
   std::vector<PoMessage>& Messages() { return messages_; }
@@ -42,8 +56,21 @@ class CatalogBuilder {
   std::vector<PoMessage> messages_;
   std::unordered_map<std::string, std::size_t> byId_;
   std::vector<CatalogWarning> warnings_;
+  struct Translation {
+    std::string path;
+    int line = 0;
+  };
+  void Add(const std::string& path, std::string_view referenceName, const TStringList& source,
+           const XstrBlocks& blocks, const TranslatedSource* translated);
+
   std::string decoded_;  // kept from text to text
+  std::string translation_;
+  std::unordered_map<std::size_t, Translation> translatedAt_;  // by entry: where its translation came from
 };
+
+// Throws ETranslationMismatch unless translated pairs with source (see AddSource).
+void CheckPairing(const std::string& path, const TStringList& source, const XstrBlocks& blocks,
+                  const TranslatedSource& translated);
 
 // The text of a closed statement as it stands in source, with the source's line breaks.
 std::string_view StatementText(const TStringList& source, const XstrStatement& statement);

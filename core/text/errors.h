@@ -56,6 +56,13 @@ class EWriteBackRequest : public Exception {
   using Exception::Exception;
 };
 
+// A translated source does not pair with its source: other statements, or other bytes outside
+// their texts.
+class ETranslationMismatch : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Builders that fill the system's texts; path is expanded to a full path.
 EFOpenError OpenError(const std::string& path, const std::string& reason);
 EFCreateError CreateError(const std::string& path, const std::string& reason);

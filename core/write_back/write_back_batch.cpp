@@ -11,6 +11,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
+#include "core/text/ansi_pos.h"
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/write_back/merge.h"
@@ -123,6 +124,23 @@ void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
   merge(CatalogIndex(catalog));
 }
 
+// A folder as the guard against writing into a source's folder compares it: its full path
+// without the separators after it (Windows keeps one after "C:" and the system may keep one
+// that was given), so that "dir", "dir/" and "dir//" are one folder.
+std::string FolderKey(const std::string& folder) {
+  Platform& platform = CurrentPlatform();
+  std::string full = platform.FullPath(folder);
+  const bool windows = platform.Paths() == PathStyle::Windows;
+  const auto separator = [&](std::size_t at) {
+    const char c = full[at];
+    if (c == '/') return true;
+    return windows && c == '\\' && !IsTrailByte(full, at, platform.ActiveCodePage());
+  };
+  const std::size_t keep = windows && full.size() >= 3 && full[1] == ':' ? 3 : 1;
+  while (full.size() > keep && separator(full.size() - 1)) full.pop_back();
+  return full;
+}
+
 // Threads for a batch: as many as the platform allows and the machine has.
 int Threads() {
   const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -158,10 +176,9 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   if (!request.inPlace && !request.checkOnly) {
     // The sources are replaced only in place: an output folder that holds one is refused,
     // however either is written.
-    Platform& platform = CurrentPlatform();
-    const std::string output = platform.FullPath(request.outputFolder);
+    const std::string output = FolderKey(request.outputFolder);
     for (const std::string& source : request.sources) {
-      if (platform.FullPath(ExtractFileDir(source)) == output) {
+      if (FolderKey(ExtractFileDir(source)) == output) {
         throw EWriteBackRequest(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
       }
     }

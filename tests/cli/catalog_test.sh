@@ -2,8 +2,9 @@
 # End-to-end tests of the translation catalogs: tarnex-extract --format po/pot and --catalog
 # (checked by GNU gettext's msgfmt), tarnex-merge --format po (translations that land, fuzzy
 # ones only when asked, a broken catalog refused at its line and column), the translated
-# catalog kept on a new export, and the translation memory of GNU gettext: msgmerge onto a new
-# version of the sources, and a compendium built with msgcat.
+# catalog kept on a new export, the translation memory of GNU gettext (msgmerge onto a new
+# version of the sources, a compendium built with msgcat), and catalogs harvested from sources
+# translated before.
 # Usage: catalog_test.sh TARNEX_EXTRACT TARNEX_MERGE SAMPLES_DIR
 set -u
 extract=$1 merge=$2 samples=$3
@@ -100,4 +101,23 @@ msgmerge --quiet --compendium "$work/memory.po" -o "$work/filled.po" /dev/null "
 run --format po --catalog "$work/filled.po" -o "$out" -y "$new"/Mission1.fs2
 check "a catalog filled from the compendium is written back" test "$status" -eq 0
 check "with the translations of the memory" grep -qF 'XSTR("First mission", 1)' "$out/Mission1.fs2"
+# Harvest: the sources written back before, paired with their originals, give the catalogs
+# their translations.
+tool=$extract
+harvest="$work/harvest"
+mkdir "$harvest"
+run --format po --translated "$out" -o "$harvest" "$src"/*
+check "a harvest from translated sources" test "$status" -eq 0
+check "takes their texts as translations" \
+  grep -qzF $'msgid "最初の任務"\nmsgstr "First mission"' "$harvest/Mission1.fs2.po"
+check "and leaves the untranslated ones empty" test "$(grep -c '^msgstr ""$' "$harvest/Mission1.fs2.po")" -ge 3
+sed 's/, 1)/, 9)/' "$out/Mission1.fs2" >"$work/broken.fs2"
+mkdir "$work/parted" && cp "$work/broken.fs2" "$work/parted/Mission1.fs2"
+run --format po --translated "$work/parted" -o "$harvest" -y "$src"/Mission1.fs2
+check "a pair that parts is exit 3" test "$status" -eq 3
+check "naming both files" has stderr "$work/parted/Mission1.fs2"
+run --format po --translated "$work/nowhere" -o "$harvest" -y "$src"/Mission1.fs2
+check "a missing translated source is exit 2" test "$status" -eq 2
+run --format pot --translated "$out" -o "$harvest" "$src"/Mission1.fs2
+check "--translated with pot is wrong usage" test "$status" -eq 64
 finish

@@ -151,7 +151,8 @@ TEST(OptionsTest, MergeCommandLines) {
 TEST(OptionsTest, TheUsageLinesOfBothTools) {
   EXPECT_EQ(UsageLines(ExtractSyntax()),
             "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n"
-            "       tarnex-extract --format FORM [-o DIR] [--catalog FILE] [--language LL] [-y | -n] "
+            "       tarnex-extract --format FORM [-o DIR] [--catalog FILE] [--language LL] "
+            "[--translated TDIR] [-y | -n] "
             "[--encoding utf-8|cp932] FILE...\n");
   EXPECT_EQ(UsageLines(MergeSyntax()),
             "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"

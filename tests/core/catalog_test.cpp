@@ -10,6 +10,7 @@
 #include "core/catalog/po_file.h"
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
+#include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/write_back/catalog_reader.h"
 #include "core/write_back/merge.h"
@@ -245,6 +246,83 @@ TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
   ASSERT_GE(fresh.messages.size(), 2u);
   EXPECT_EQ(fresh.messages[1].id, "最初");
   EXPECT_THAT(fresh.messages[1].str, ElementsAre(""));
+}
+
+}  // namespace
+}  // namespace tarnex
+
+namespace tarnex {
+namespace {
+
+// The entries of a source with the translations of its translated version.
+struct Harvest {
+  std::vector<PoMessage> messages;
+  std::vector<CatalogWarning> warnings;
+  std::string error;  // UTF-8; empty when the pair paired
+};
+
+Harvest HarvestPair(std::string_view source, std::string_view translated) {
+  const TStringList lines = Lines(source);
+  const TStringList other = Lines(translated);
+  XstrBlocks blocks;
+  XstrBlocks otherBlocks;
+  FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+  FindXstrBlocks(other, CodePage::Cp932(), otherBlocks);
+  CatalogBuilder builder(kCodePageCp932);
+  Harvest harvest;
+  try {
+    builder.AddSource("a/m.fs2", "m.fs2", lines, blocks, TranslatedSource{"t/m.fs2", other, otherBlocks});
+  } catch (const ETranslationMismatch& e) {
+    harvest.error = test::ShownAsUtf8(e.what());
+  }
+  harvest.messages = builder.Messages();
+  harvest.warnings = builder.Warnings();
+  return harvest;
+}
+
+TEST(CatalogHarvestTest, TheTranslatedSourcesTextsBecomeTheTranslations) {
+  const std::string source =
+      "$A: XSTR(\"one\", 1)\r\n$B: XSTR(\"two\r\nlines\", 2)\r\n$C: XSTR(\"name\", 3)\r\n"
+      "$D: XSTR(\"one\", 4)\r\n";
+  const std::string translated =
+      "$A: XSTR(\"\x88\xEA\", 1)\r\n$B: XSTR(\"\x93\xF1\", 2)\r\n$C: XSTR(\"name\", 3)\r\n"
+      "$D: XSTR(\"\x82\xA2\x82\xBF\", 4)\r\n";
+  const Harvest harvest = HarvestPair(source, translated);
+  ASSERT_EQ(harvest.error, "");
+  ASSERT_EQ(harvest.messages.size(), 3u);
+  EXPECT_THAT(harvest.messages[0].str, ElementsAre("一")) << "the first of two translations";
+  EXPECT_THAT(harvest.messages[1].str, ElementsAre("二")) << "over another number of lines";
+  EXPECT_THAT(harvest.messages[2].str, ElementsAre("")) << "an untranslated name is not done";
+  ASSERT_EQ(harvest.warnings.size(), 1u);
+  EXPECT_EQ(harvest.warnings[0].source, "t/m.fs2");
+  EXPECT_EQ(harvest.warnings[0].line, 4) << "the translated source's own line";
+  EXPECT_EQ(test::ShownAsUtf8(harvest.warnings[0].message),
+            Fill(texts::TranslatedTwoWays.utf8, {"t/m.fs2", "1"}));
+
+  const Harvest undecodable = HarvestPair("XSTR(\"x\", 1)\n", "XSTR(\"\xFD\", 1)\n");
+  EXPECT_THAT(undecodable.messages[0].str, ElementsAre(""));
+  ASSERT_EQ(undecodable.warnings.size(), 1u);
+  EXPECT_EQ(test::ShownAsUtf8(undecodable.warnings[0].message), texts::TranslationDoesNotDecode.utf8);
+}
+
+TEST(CatalogHarvestTest, APairThatPartsIsAnErrorNamingBothFilesAndLines) {
+  const std::string source = "#x\nXSTR(\"a\", 1)\nXSTR(\"b\", 2)\n";
+  const struct {
+    const char* name;
+    std::string translated;
+    std::string error;
+  } cases[] = {
+      {"a statement's number changed", "#x\nXSTR(\"A\nA\", 1)\nXSTR(\"B\", 3)\n",
+       Fill(texts::HarvestMismatch.utf8, {"a/m.fs2", "3", "t/m.fs2", "4"})},
+      {"a line outside the statements", "#y\nXSTR(\"A\", 1)\nXSTR(\"B\", 2)\n",
+       Fill(texts::HarvestMismatch.utf8, {"a/m.fs2", "1", "t/m.fs2", "1"})},
+      {"a statement fewer", "#x\nXSTR(\"A\", 1)\n",
+       Fill(texts::HarvestStatementCount.utf8, {"a/m.fs2", "t/m.fs2", "2", "1"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HarvestPair(source, c.translated).error, c.error);
+  }
 }
 
 }  // namespace
