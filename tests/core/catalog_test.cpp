@@ -222,9 +222,11 @@ TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
 }
 
 TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
+  // ASCII texts: the session decodes in the code page in force, whichever it is.
+  const std::string ascii = "$Name: XSTR(\"first\", 1)\r\n";
   test::TempDir dir;
-  const std::string source = dir.Write("m.fs2", kSource);
-  const std::string translated = Translated(kSource, {{"最初", "First"}});
+  const std::string source = dir.Write("m.fs2", ascii);
+  const std::string translated = Translated(ascii, {{"first", "Erste"}});
   dir.Write("m.fs2.po", translated);
   dir.Write("n.fs2", "XSTR(\"n\", 1)\n");
   dir.Write("n.fs2.po", Translated("XSTR(\"n\", 1)\n", {}));
@@ -237,14 +239,15 @@ TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
   std::vector<CatalogWarning> warnings;
   EXPECT_EQ(session.ExportCatalogs(how, warnings), ExportOutcome::Completed);
   ASSERT_EQ(ui.log.size(), 3u);
-  EXPECT_EQ(ui.log[1], "confirm " + Fill(texts::OverwriteTranslatedCatalog.utf8,
-                                          {dir / "m.fs2.po", dir / "m.fs2.po"}));
+  EXPECT_EQ(test::ShownAsUtf8(ui.log[1]),
+            "confirm " + Fill(texts::OverwriteTranslatedCatalog.utf8,
+                              {dir / "m.fs2.po", dir / "m.fs2.po"}));
   EXPECT_EQ(test::ReadFile(dir / "m.fs2.po~"), translated);
   EXPECT_THAT(dir.List(), ElementsAre("m.fs2", "m.fs2.po", "m.fs2.po~", "n.fs2", "n.fs2.po"))
       << "an untranslated catalog is replaced without a copy";
   const PoCatalog fresh = ReadPoCatalog(test::ReadFile(dir / "m.fs2.po"));
   ASSERT_GE(fresh.messages.size(), 2u);
-  EXPECT_EQ(fresh.messages[1].id, "最初");
+  EXPECT_EQ(fresh.messages[1].id, "first");
   EXPECT_THAT(fresh.messages[1].str, ElementsAre(""));
 }
 
