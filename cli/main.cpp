@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kCompleted = 0;
 constexpr int kStopped = 1;
-constexpr int kFailed = 2;
 constexpr int kMismatch = 3;
 
 constexpr std::string_view kProgram = "tarnex-extract";
@@ -45,14 +44,10 @@ void WarnOfUtf8Sources(const tarnex::Session& session) {
 }
 
 int UsageError(const std::string& what) {
-  const tarnex::cli::ToolSyntax& syntax = tarnex::cli::ExtractSyntax();
-  return tarnex::cli::PrintUsageError(syntax.program, what, tarnex::cli::UsageLines(syntax));
+  return tarnex::cli::PrintUsageError(tarnex::cli::ExtractSyntax(), what);
 }
 
-int Failed(const std::string& message) {
-  tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, message);
-  return kFailed;
-}
+int Failed(const std::string& message) { return tarnex::cli::PrintError(kProgram, message); }
 
 // Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
 std::string RevisionDate() {

@@ -21,20 +21,15 @@ namespace {
 
 constexpr int kDone = 0;
 constexpr int kStopped = 1;
-constexpr int kFailed = 2;
 constexpr int kRefused = 3;
 
 constexpr std::string_view kProgram = "tarnex-merge";
 
 int UsageError(const std::string& what) {
-  const tarnex::cli::ToolSyntax& syntax = tarnex::cli::MergeSyntax();
-  return tarnex::cli::PrintUsageError(syntax.program, what, tarnex::cli::UsageLines(syntax));
+  return tarnex::cli::PrintUsageError(tarnex::cli::MergeSyntax(), what);
 }
 
-int Failed(const std::string& message) {
-  tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, message);
-  return kFailed;
-}
+int Failed(const std::string& message) { return tarnex::cli::PrintError(kProgram, message); }
 
 void PrintProblems(const tarnex::WriteBackResult& result) {
   for (const tarnex::ReportProblem& p : result.problems) {

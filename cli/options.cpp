@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/terminal.h"
 #include "core/catalog/po_file.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
@@ -138,6 +139,10 @@ std::string UsageLines(const ToolSyntax& syntax) {
     out.append(" ").append(syntax.operand).append("...\n");
   }
   return out;
+}
+
+int PrintUsageError(const ToolSyntax& syntax, std::string_view what) {
+  return PrintUsageError(syntax.program, what, UsageLines(syntax));
 }
 
 std::string HelpText(const ToolSyntax& syntax) {

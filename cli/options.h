@@ -73,6 +73,8 @@ const ToolSyntax& MergeSyntax();
 
 // "usage: PROGRAM [-o DIR] [-y | -n] FILE...", one line for each form, from the options' table.
 std::string UsageLines(const ToolSyntax& syntax);
+// A usage error of the tool, with its usage lines, on standard error; returns kUsageStatus.
+int PrintUsageError(const ToolSyntax& syntax, std::string_view what);
 
 // The whole --help: the usage lines, the paragraph about the tool, one entry for each option
 // of the table, and the closing paragraph.

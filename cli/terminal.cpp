@@ -27,6 +27,11 @@ void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& ki
   std::fputs(line.c_str(), err);
 }
 
+int PrintError(std::string_view tool, std::string_view message) {
+  PrintDiagnostic(stderr, tool, texts::ErrorWord, message);
+  return kFailedStatus;
+}
+
 int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage) {
   PrintDiagnostic(stderr, tool, texts::ErrorWord, what);
   std::fputs(std::string(usage).c_str(), stderr);

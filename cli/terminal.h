@@ -19,6 +19,12 @@ bool StdinIsTerminal();
 void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& kind,
                      std::string_view message);
 
+// Exit status of an error that ended the run: a file that could not be read or written, ...
+inline constexpr int kFailedStatus = 2;
+
+// "TOOL: error: MESSAGE" on standard error; returns kFailedStatus.
+int PrintError(std::string_view tool, std::string_view message);
+
 // "TOOL: error: WHAT" and the usage lines on standard error; returns kUsageStatus.
 int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage);
 
