@@ -79,10 +79,15 @@ WriteBackOutcome Session::WriteBackTranslations() {
     return WriteBackOutcome::Cancelled;
   }
   WriteBackRequest request;
-  request.reportFolder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
-  if (!ui_.SelectFolder(texts::ReportFolderPrompt, request.reportFolder)) {
+  request.reportFolder = !LastReportDir.empty() ? LastReportDir
+                         : !LastSaveDir.empty()  ? LastSaveDir
+                                                 : GetCurrentDir();
+  if (UseCatalogs) request.form = EditedForm::Catalog;
+  if (!ui_.SelectFolder(UseCatalogs ? texts::CatalogFolderPrompt : texts::ReportFolderPrompt,
+                        request.reportFolder)) {
     return WriteBackOutcome::Cancelled;
   }
+  LastReportDir = request.reportFolder;
   request.outputFolder = request.reportFolder;
   if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
     return WriteBackOutcome::Cancelled;

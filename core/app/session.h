@@ -57,10 +57,11 @@ class Session {
   // reports written before them stay.
   ExportOutcome ExportXstrReports();
 
-  // Writes the edited reports of the loaded sources back into them: lets the user choose the
-  // folder of the reports and the folder to write into, checks every pair, and writes every
-  // merged source or, when a check found an error, nothing (EWriteBackRefused then names the
-  // first problems).
+  // Writes the edited reports (with UseCatalogs, the catalogs) of the loaded sources back into
+  // them: lets the user choose the folder of the reports (opened on LastReportDir, else
+  // LastSaveDir, else the current folder) and the folder to write into, checks every pair,
+  // and writes every merged source or, when a check found an error, nothing
+  // (EWriteBackRefused then names the first problems).
   WriteBackOutcome WriteBackTranslations();
 
   // Writes the translation catalog of every loaded source into a folder the user chooses
@@ -80,6 +81,12 @@ class Session {
   std::vector<std::string> LoadedFiles;    // full paths of the loaded sources, by slot
   std::string LastOpenDir;                 // folder of the last completed load
   std::string LastSaveDir;                 // folder of the last completed export
+  // The folder last chosen for a write-back's reports (or catalogs): where the next
+  // write-back's first chooser opens; the export's folder stays LastSaveDir.
+  std::string LastReportDir;
+  // The write-back reads each source's catalog NAME.po instead of its report (the windows'
+  // PO item); fuzzy translations are not taken.
+  bool UseCatalogs = false;
   bool OverwriteAll = false;               // the user agreed to overwrite, in this batch
   // The reports' encoding, for the export and the write-back: Shift-JIS unless the sources
   // are UTF-8 and the user says so.

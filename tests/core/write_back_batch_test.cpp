@@ -277,6 +277,60 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackGoesThroughTheSession) {
   trip.ExpectWritten();
 }
 
+// The window's way with the PO item: the session's own catalogs, translated, read back with
+// the catalogs' prompt and counted, fuzzy translations left out; the folder chosen for them is
+// where the next write-back opens, whatever the export's folder is.
+TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
+  RoundTrip trip;
+  test::TempDir catalogs;
+  Session session(trip.ui);
+  session.LoadSourceFiles(trip.sources);
+  trip.ui.folders = {catalogs.path()};
+  std::vector<CatalogWarning> warnings;
+  ASSERT_EQ(session.ExportCatalogs(CatalogExport{}, warnings), ExportOutcome::Completed);
+  ASSERT_THAT(catalogs.List(), ElementsAre("a.fs2.po", "b.fs2.po", "c.tbl.po"));
+  const auto translate = [&catalogs](const std::string& name, const std::string& from,
+                                     const std::string& to) {
+    std::string catalog = test::ReadFile(catalogs / name);
+    const std::size_t at = catalog.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    test::WriteFile(catalogs / name, catalog.replace(at, from.size(), to));
+  };
+  translate("b.fs2.po", "msgid \"beta\"\nmsgstr \"\"", "msgid \"beta\"\nmsgstr \"ベータ\"");
+  translate("a.fs2.po", "msgid \"alpha\"\nmsgstr \"\"", "#, fuzzy\nmsgid \"alpha\"\nmsgstr \"ALPHA\"");
+
+  session.UseCatalogs = true;
+  trip.ui.log.clear();
+  trip.ui.folders = {catalogs.path(), trip.out.path()};
+  EXPECT_EQ(session.WriteBackTranslations(), WriteBackOutcome::Written);
+  EXPECT_THAT(trip.ui.log,
+              ElementsAre("select " + std::string(texts::CatalogFolderPrompt.utf8) + " " + catalogs.path(),
+                          "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + catalogs.path(),
+                          "inform 翻訳したテキストを元のファイルに書き戻しました。\n"
+                          "翻訳済み 1 件、あいまい 1 件、未翻訳 2 件。"
+                          "エラー 0 件、警告 0 件、テキスト 1 個のうち 1 個が変更されています"));
+  trip.ExpectWritten();
+  EXPECT_EQ(session.LastReportDir, catalogs.path());
+
+  // The folder chosen for the catalogs comes first, then the export's, then the current one.
+  session.LastSaveDir = trip.out.path();
+  Session fresh(trip.ui);
+  fresh.LoadSourceFiles(trip.sources);
+  for (Session* s : {&session, &fresh}) {
+    trip.ui.log.clear();
+    trip.ui.folders = {std::nullopt};
+    EXPECT_EQ(s->WriteBackTranslations(), WriteBackOutcome::Cancelled);
+  }
+  EXPECT_THAT(trip.ui.log, ElementsAre("select " + std::string(texts::ReportFolderPrompt.utf8) +
+                                       " " + GetCurrentDir()));
+  EXPECT_TRUE(fresh.LastReportDir.empty()) << "a cancelled chooser chose nothing";
+  trip.ui.log.clear();
+  trip.ui.folders = {std::nullopt};
+  session.WriteBackTranslations();
+  EXPECT_THAT(trip.ui.log, ElementsAre("select " + std::string(texts::CatalogFolderPrompt.utf8) +
+                                       " " + catalogs.path()));
+}
+
 // Every file operation of a write-back, failing at each of its calls: the error is raised, every
 // file is either as it was or wholly written, no temporary file stays, and no source is touched.
 TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
