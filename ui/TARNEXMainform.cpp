@@ -1,6 +1,7 @@
 #include "ui/TARNEXMainform.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -25,8 +26,21 @@ namespace {
 
 using tarnex::ui::Shown;
 
-// Where the UTF-8 check item is remembered (QSettings of the application's name).
+// Where the check items are remembered (QSettings of the application's name).
 const QString kUtf8Setting = QStringLiteral("utf8");
+const QString kPoSetting = QStringLiteral("po");
+
+// Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
+std::string RevisionDate() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const int offset = now.offsetFromUtc() / 60;
+  const int minutes = offset < 0 ? -offset : offset;
+  const QString text = now.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                       (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+                       QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                           .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+  return text.toStdString();
+}
 
 QRect Place(const tarnex::layout::Control& control) {
   return {control.left, control.top, control.width, control.height};
@@ -42,11 +56,16 @@ QPushButton* MakeButton(QWidget* form, const QRect& place, const QString& captio
 // A label sizes itself to its text, as the window's labels did where they were designed: the
 // designed size is the least it takes, and a face with other metrics than the designed one
 // (IPAPGothic's line is 13 pixels, not 12) still shows the whole text.
+void SetLabel(QLabel* label, const QRect& place, const QString& caption) {
+  label->setText(caption);
+  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
+}
+
 QLabel* MakeLabel(QWidget* form, const QRect& place, const QString& caption) {
-  auto* label = new QLabel(caption, form);
+  auto* label = new QLabel(form);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
+  SetLabel(label, place, caption);
   return label;
 }
 
@@ -92,8 +111,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
   Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
   Utf8Action->setCheckable(true);
+  PoAction = new QAction(Shown(tarnex::texts::PoMenu), this);
+  PoAction->setCheckable(true);
   addAction(WriteBackAction);
   addAction(Utf8Action);
+  addAction(PoAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
 
@@ -113,11 +135,33 @@ void TForm1::FormCreate() {
   Utf8Action->setChecked(QSettings().value(kUtf8Setting, false).toBool());
   state_->Encoding = Utf8Action->isChecked() ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
   connect(Utf8Action, &QAction::toggled, this, &TForm1::Utf8Toggled);
+  PoAction->setChecked(QSettings().value(kPoSetting, false).toBool());
+  state_->UseCatalogs = PoAction->isChecked();
+  ShowNotes();
+  connect(PoAction, &QAction::toggled, this, &TForm1::PoToggled);
 }
 
 void TForm1::Utf8Toggled(bool on) {
   state_->Encoding = on ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
   QSettings().setValue(kUtf8Setting, on);
+}
+
+void TForm1::PoToggled(bool on) {
+  state_->UseCatalogs = on;
+  QSettings().setValue(kPoSetting, on);
+  ShowNotes();
+}
+
+void TForm1::ShowNotes() {
+  namespace layout = tarnex::layout;
+  const bool po = state_->UseCatalogs;
+  for (const layout::Control& control : layout::Controls) {
+    if (control.id == layout::Label1) {
+      SetLabel(Label1, Place(control), po ? Shown(tarnex::texts::PoSuffixNote) : Shown(control.caption));
+    } else if (control.id == layout::Label2) {
+      SetLabel(Label2, Place(control), po ? Shown(tarnex::texts::PoExampleNote) : Shown(control.caption));
+    }
+  }
 }
 
 void TForm1::FormDestroy() {
@@ -130,7 +174,19 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  tarnex::ui::RunGuarded([this] { state_->ExportXstrReports(); });
+  tarnex::ui::RunGuarded([this] {
+    if (!state_->UseCatalogs) {
+      state_->ExportXstrReports();
+      return;
+    }
+    tarnex::CatalogExport how;
+    how.format = tarnex::CatalogFormat::Po;
+    how.language = "ja";
+    how.revisionDate = RevisionDate();
+    how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+    std::vector<tarnex::CatalogWarning> warnings;
+    state_->ExportCatalogs(how, warnings);
+  });
 }
 
 void TForm1::Button3Click() { close(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The main window TForm1: Button1 loads source files, Button2 writes their XSTR reports out,
 // Button3 quits; Label1 and Label2 explain how the reports are named. Source files can also be
-// dropped on the window, and the context menu writes translated reports back. The handlers only hand the work to the session, through RunGuarded,
-// which shows any error they raise in the error box.
+// dropped on the window, and the context menu writes translated reports back; its PO item makes
+// catalogs of them instead. The handlers only hand the work to the session, through
+// RunGuarded, which shows any error they raise in the error box.
 
 #include <QWidget>
 #include <memory>
@@ -42,6 +43,9 @@ class TForm1 : public QWidget {
   // A check item in it: the sources are UTF-8, for the export and the write-back. Remembered
   // between runs.
   QAction* Utf8Action;
+  // A check item in it: the translations go out and come back as PO catalogs (NAME.po) for
+  // the translators' tools, and the notes say so. Remembered between runs.
+  QAction* PoAction;
 
   // The working state of the run; null only outside FormCreate .. FormDestroy.
   tarnex::Session* State() const { return state_.get(); }
@@ -53,6 +57,7 @@ class TForm1 : public QWidget {
   void Button3Click();
   void WriteBackClick();
   void Utf8Toggled(bool on);
+  void PoToggled(bool on);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -60,6 +65,8 @@ class TForm1 : public QWidget {
 
  private:
   void LoadDroppedFiles(std::vector<std::string> files);
+  // Label1 and Label2 as the reports or, with the PO item, the catalogs are named.
+  void ShowNotes();
 
   std::unique_ptr<tarnex::ui::WindowUserInterface> userInterface_;
   std::unique_ptr<tarnex::Session> state_;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -388,8 +389,8 @@ class MainFormTest : public QObject {
       QCOMPARE(answers.Unexpected(), 0);
     }
     QCOMPARE(prompts, (QStringList{
-                          "翻訳したテキストファイル（_XSTR.txt）のあるフォルダを選択して「OK」をクリックしてください。",
-                          "書き戻したファイルを保存するフォルダを選択して「OK」をクリックしてください。"}));
+                          "翻訳したテキストファイル（_XSTR.txt）のあるフォルダを選択してください。",
+                          "書き戻したファイルを保存するフォルダを選択してください。"}));
     QCOMPARE(done.text, QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n"
                                        "エラー 0 件、警告 0 件、テキスト 1 個のうち 1 個が変更されています"));
     QCOMPARE(ReadFile(merged + "/a.fs2"), QByteArray("$Name: XSTR(\"Alpha\", 1)\r\n"));
@@ -427,6 +428,129 @@ class MainFormTest : public QObject {
     QCOMPARE(again.State()->Encoding, tarnex::ReportEncoding::Utf8);
     again.Utf8Action->trigger();
     QCOMPARE(TForm1().State()->Encoding, tarnex::ReportEncoding::Cp932);
+  }
+
+  // The PO check item switches the session to catalogs and the notes to their names, is
+  // remembered between runs, and unchecked gives the notes back exactly as designed.
+  void poCheckItemIsRemembered() {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QString suffix = QStringLiteral("(書き出されるファイル名の末尾には「_XSTR.txt」が追加されます。)");
+    const QString example = QStringLiteral("(例：「Mission1.fs2_XSTR.txt」)");
+    {
+      TForm1 form;
+      QVERIFY(form.actions().contains(form.PoAction));
+      QCOMPARE(form.actions().indexOf(form.PoAction), form.actions().indexOf(form.Utf8Action) + 1);
+      QCOMPARE(form.PoAction->text(),
+               QStringLiteral("翻訳ファイルをPO形式で扱う（Poedit などの翻訳ツール用）"));
+      QVERIFY(form.PoAction->isCheckable());
+      QVERIFY(!form.PoAction->isChecked());
+      QVERIFY(!form.State()->UseCatalogs);
+      QCOMPARE(form.Label1->text(), suffix);
+      form.PoAction->trigger();
+      QVERIFY(form.State()->UseCatalogs);
+      QCOMPARE(form.Label1->text(), QStringLiteral("(書き出されるファイル名の末尾には「.po」が追加されます。)"));
+      QCOMPARE(form.Label2->text(), QStringLiteral("(例：「Mission1.fs2.po」)"));
+      const QFontMetrics metrics(form.Label1->font());
+      QVERIFY(form.Label2->width() >= metrics.boundingRect(form.Label2->text()).width());
+    }
+    TForm1 again;
+    QVERIFY(again.PoAction->isChecked());
+    QVERIFY(again.State()->UseCatalogs);
+    QCOMPARE(again.Label2->text(), QStringLiteral("(例：「Mission1.fs2.po」)"));
+    QCOMPARE(again.State()->Encoding, tarnex::ReportEncoding::Cp932);  // the items are apart
+    again.PoAction->trigger();
+    QCOMPARE(again.Label1->text(), suffix);
+    QCOMPARE(again.Label2->text(), example);
+    TForm1 plain;
+    QCOMPARE(plain.Label1->geometry(), TForm1().Label1->geometry());
+    QVERIFY(!plain.State()->UseCatalogs);
+    QCOMPARE(plain.Label2->text(), example);
+    QCOMPARE(plain.Label2->pos(), QPoint(8, 88));
+  }
+
+  // With the PO item the middle button writes NAME.po, the write-back reads it back with its
+  // own prompt and says the catalog's counts; the write-back's report folder is remembered
+  // for the next one apart from the export's folder.
+  void catalogsFromTheWindow() {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    TForm1 form;
+    form.PoAction->trigger();
+    BoxSeen exported;
+    {
+      ModalAnswerer answers({PickFiles({a_}), ChooseFolder(out_), ClickBoxButton("OK", &exported)});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(exported.text, kCompleted);
+    QVERIFY(!QFile::exists(out_ + "/a.fs2_XSTR.txt"));
+    QByteArray catalog = ReadFile(out_ + "/a.fs2.po");
+    const QString header = QString::fromUtf8(catalog);
+    QVERIFY2(header.contains(QRegularExpression(
+                 R"("PO-Revision-Date: \d{4}-\d\d-\d\d \d\d:\d\d[+-]\d{4}\\n")")),
+             qPrintable(header));
+    QVERIFY2(header.contains(QRegularExpression(R"("X-Generator: TARNEX \d+\.\d+\.\d+\\n")")),
+             qPrintable(header));
+    QVERIFY2(header.contains("\"Language: ja\\n\""), qPrintable(header));
+    QVERIFY(catalog.contains("msgid \"A\"\nmsgstr \"\"\n"));
+    catalog.replace("msgid \"A\"\nmsgstr \"\"\n", "msgid \"A\"\nmsgstr \"Alpha\"\n");
+    QVERIFY(QDir(dir_.path()).mkdir("catalogs") && QDir(dir_.path()).mkdir("merged"));
+    const QString catalogs = dir_.filePath("catalogs");
+    const QString merged = dir_.filePath("merged");
+    WriteFile(catalogs + "/a.fs2.po", catalog);
+
+    QStringList prompts;
+    QString openedOn;
+    const auto choose = [&prompts](const QString& folder, QString* opened = nullptr) -> Step {
+      return [&prompts, folder, opened](QWidget* window) {
+        if (auto* dialog = qobject_cast<tarnex::ui::OutputFolderDialog*>(window)) {
+          prompts << dialog->Prompt()->text();
+        }
+        ChooseFolder(folder, opened)(window);
+      };
+    };
+    BoxSeen done;
+    {
+      ModalAnswerer answers({choose(catalogs, &openedOn), choose(merged), ClickBoxButton("OK", &done)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(openedOn, out_);  // the first write-back opens on the export's folder
+    QCOMPARE(prompts, (QStringList{"翻訳ファイル（.po）のあるフォルダを選択してください。",
+                                   "書き戻したファイルを保存するフォルダを選択してください。"}));
+    QCOMPARE(done.text, QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n"
+                                       "翻訳済み 1 件、あいまい 0 件、未翻訳 0 件。"
+                                       "エラー 0 件、警告 0 件、テキスト 1 個のうち 1 個が変更されています"));
+    QCOMPARE(ReadFile(merged + "/a.fs2"), QByteArray("$Name: XSTR(\"Alpha\", 1)\r\n"));
+    QCOMPARE(form.State()->LastReportDir, Native(catalogs));
+    QCOMPARE(form.State()->LastSaveDir, Native(out_));
+
+    // The next export still opens on its own folder, the next write-back on the catalogs'.
+    QString exportOpenedOn;
+    {
+      ModalAnswerer answers({ChooseFolder(out_, &exportOpenedOn), ClickBoxButton("はい(&Y)"),
+                             ClickBoxButton("OK")});
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    QCOMPARE(exportOpenedOn, out_);
+    openedOn.clear();
+    {
+      ModalAnswerer answers({[&openedOn](QWidget* window) {
+        auto* chooser = qobject_cast<tarnex::ui::OutputFolderDialog*>(window);
+        if (chooser != nullptr) openedOn = chooser->SelectedFolder();
+        QTest::keyClick(window, Qt::Key_Escape);
+      }});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(openedOn, catalogs);
+    form.PoAction->trigger();
   }
 
   // Dropping files loads them exactly as picking them would: same order, same remembered
