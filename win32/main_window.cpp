@@ -9,6 +9,7 @@
 
 #include "core/platform/error_text.h"
 #include "win32/settings.h"
+#include "win32/ui_rules.h"
 #include "core/app/main_form_layout.h"
 
 namespace tarnex::win32 {
@@ -43,6 +44,20 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   RegisterClassExA(&windowClass);
 }
 
+// Now, as a catalog's PO-Revision-Date gives it.
+std::string RevisionDate() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD which = GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  if (which == TIME_ZONE_ID_INVALID) bias = 0;
+  return RevisionDateText(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                          static_cast<int>(-bias));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
@@ -57,11 +72,14 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   ui_.SetOwner(window_);
   CreateControls();
   session_.Encoding = ReadUtf8Setting() ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
+  session_.UseCatalogs = ReadPoSetting();
+  ShowNotes();
   const HMENU system = GetSystemMenu(window_, FALSE);
   if (system != nullptr) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
     AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
+    AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, texts::PoMenu.cp932.data());
   }
 }
 
@@ -142,6 +160,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Utf8Toggle();
         return 0;
       }
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == PoCommand) {
+        PoToggle();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
           case layout::Button1:
@@ -165,6 +187,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if ((wParam & 0xFFF0) == Utf8Command) {
         Utf8Toggle();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == PoCommand) {
+        PoToggle();
         return 0;
       }
       break;
@@ -210,7 +236,19 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::Button2Click() {
-  RunHandler([this] { session_.ExportXstrReports(); });
+  RunHandler([this] {
+    if (!session_.UseCatalogs) {
+      session_.ExportXstrReports();
+      return;
+    }
+    CatalogExport how;
+    how.format = CatalogFormat::Po;
+    how.language = "ja";
+    how.revisionDate = RevisionDate();
+    how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+    std::vector<CatalogWarning> warnings;
+    session_.ExportCatalogs(how, warnings);
+  });
 }
 
 void MainWindow::Button3Click() { PostMessageA(window_, WM_CLOSE, 0, 0); }
@@ -230,11 +268,13 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   if (menu == nullptr) return;
   AppendMenuA(menu, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
   AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
+  AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, texts::PoMenu.cp932.data());
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == WriteBackCommand) WriteBackClick();
   if (chosen == Utf8Command) Utf8Toggle();
+  if (chosen == PoCommand) PoToggle();
 }
 
 UINT MainWindow::Utf8Check() const {
@@ -246,6 +286,33 @@ void MainWindow::Utf8Toggle() {
   session_.Encoding = on ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
   WriteUtf8Setting(on);
   CheckMenuItem(GetSystemMenu(window_, FALSE), Utf8Command, MF_BYCOMMAND | Utf8Check());
+}
+
+UINT MainWindow::PoCheck() const { return session_.UseCatalogs ? MF_CHECKED : MF_UNCHECKED; }
+
+void MainWindow::PoToggle() {
+  session_.UseCatalogs = !session_.UseCatalogs;
+  WritePoSetting(session_.UseCatalogs);
+  CheckMenuItem(GetSystemMenu(window_, FALSE), PoCommand, MF_BYCOMMAND | PoCheck());
+  ShowNotes();
+}
+
+void MainWindow::ShowNotes() {
+  for (const layout::Control& control : layout::Controls) {
+    const bool first = control.id == layout::Label1;
+    if (!first && control.id != layout::Label2) continue;
+    const std::string_view text =
+        !session_.UseCatalogs ? control.caption.cp932
+        : first               ? texts::PoSuffixNote.cp932
+                              : texts::PoExampleNote.cp932;
+    const HWND label = GetDlgItem(window_, control.id);
+    if (label == nullptr) continue;
+    SetWindowTextA(label, text.data());
+    const SIZE size = FitLabel(text, SIZE{Scale(control.width), Scale(control.height)});
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+  }
 }
 
 void MainWindow::FilesDropped(HDROP drop) {

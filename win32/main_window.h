@@ -1,7 +1,8 @@
 #pragma once
 // The main window (TForm1): three buttons and two notes over the working state of the run.
 // The buttons load sources, write the reports and quit; files dropped onto it are loaded as if
-// chosen; the context menu and the system menu write translated reports back.
+// chosen; the context menu and the system menu write translated reports back, and their PO
+// item makes catalogs of them instead.
 
 #include <windows.h>
 
@@ -26,6 +27,8 @@ class MainWindow {
   static constexpr UINT WriteBackCommand = 0x0110;
   // The check item "the sources are UTF-8", in both menus; remembered between runs.
   static constexpr UINT Utf8Command = 0x0120;
+  // The check item "translations as PO catalogs", in both menus; remembered between runs.
+  static constexpr UINT PoCommand = 0x0130;
 
   HWND Handle() const { return window_; }
   void Show(int showCommand);
@@ -42,6 +45,10 @@ class MainWindow {
   void WriteBackClick();
   void Utf8Toggle();
   UINT Utf8Check() const;  // MF_CHECKED when the sources are taken for UTF-8
+  void PoToggle();
+  UINT PoCheck() const;  // MF_CHECKED when the translations are PO catalogs
+  // Label1 and Label2 as the reports or, with the PO item, the catalogs are named.
+  void ShowNotes();
   void ShowContextMenu(LPARAM at);
   void FilesDropped(HDROP drop);
 

@@ -1,9 +1,21 @@
 #include "win32/ui_rules.h"
 
+#include <cstdio>
+
 #include "core/text/ansi_pos.h"
 #include "core/platform/paths.h"
 
 namespace tarnex::win32 {
+
+std::string RevisionDateText(int year, int month, int day, int hour, int minute,
+                             int offsetMinutes) {
+  const int ahead = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d%c%02d%02d", year,
+                                   month, day, hour, minute, offsetMinutes < 0 ? '-' : '+',
+                                   ahead / 60, ahead % 60);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
 namespace {
 
 // Offset of the last character's first byte: a trail byte belongs to the character before it.

@@ -1,6 +1,6 @@
 #pragma once
-// The rules of the window's dialogs that need no window: reading the file chooser's result
-// and the text of the error box. Byte strings in the code page given.
+// The rules of the window's dialogs that need no window: reading the file chooser's result,
+// the text of the error box and a catalog's revision date. Byte strings in the code page given.
 
 #include <string>
 #include <string_view>
@@ -19,5 +19,11 @@ std::vector<std::string> ParseChosenFiles(std::string_view result, const CodePag
 // The error box's text: the message, with a "." appended when its last character sorts after
 // "." (a double-byte character always does; ")" does not).
 std::string ErrorBoxText(std::string_view message, const CodePage& codePage);
+
+// A local time as a catalog's PO-Revision-Date gives it, "2026-12-17 09:30+0900":
+// offsetMinutes is how far the local time is ahead of UTC (the negated bias of the system's
+// time zone information).
+std::string RevisionDateText(int year, int month, int day, int hour, int minute,
+                             int offsetMinutes);
 
 }  // namespace tarnex::win32

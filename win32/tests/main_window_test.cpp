@@ -110,6 +110,54 @@ TEST_F(MainWindowTest, TheUtf8ItemIsRememberedInTheRegistry) {
   EXPECT_FALSE(ReadUtf8Setting());
 }
 
+// The PO check item in the system menu switches the session to catalogs and the notes to their
+// names, is remembered for the next window, and unchecked gives the notes back as designed.
+TEST_F(MainWindowTest, ThePoItemSwitchesTheNotesAndIsRememberedInTheRegistry) {
+  WritePoSetting(false);
+  const auto checked = [](HWND window) {
+    return (GetMenuState(GetSystemMenu(window, FALSE), MainWindow::PoCommand, MF_BYCOMMAND) &
+            MF_CHECKED) != 0;
+  };
+  const auto text = [](HWND window, int id) {
+    char shown[512] = {};
+    GetDlgItemTextA(window, id, shown, sizeof shown);
+    return std::string(shown);
+  };
+  const auto width = [](HWND window, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(window, id), &rect);
+    return rect.right - rect.left;
+  };
+  {
+    MainWindow form(GetModuleHandleA(nullptr));
+    ASSERT_NE(form.Handle(), nullptr);
+    char item[256] = {};
+    ASSERT_GT(GetMenuStringA(GetSystemMenu(form.Handle(), FALSE), MainWindow::PoCommand, item,
+                             sizeof item, MF_BYCOMMAND),
+              0);
+    EXPECT_EQ(std::string(item), texts::PoMenu.cp932);
+    EXPECT_FALSE(checked(form.Handle()));
+    EXPECT_EQ(text(form.Handle(), layout::Label1), texts::SuffixNote.cp932);
+    const LONG designed = width(form.Handle(), layout::Label1);
+    SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::PoCommand, 0);
+    EXPECT_TRUE(checked(form.Handle()));
+    EXPECT_TRUE(ReadPoSetting());
+    EXPECT_FALSE(ReadUtf8Setting()) << "the items are remembered apart";
+    EXPECT_EQ(text(form.Handle(), layout::Label1), texts::PoSuffixNote.cp932);
+    EXPECT_EQ(text(form.Handle(), layout::Label2), texts::PoExampleNote.cp932);
+    SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::PoCommand, 0);
+    EXPECT_EQ(text(form.Handle(), layout::Label2), texts::ExampleNote.cp932);
+    EXPECT_EQ(width(form.Handle(), layout::Label1), designed);
+    SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::PoCommand, 0);
+  }
+  MainWindow again(GetModuleHandleA(nullptr));
+  EXPECT_TRUE(checked(again.Handle()));
+  EXPECT_EQ(text(again.Handle(), layout::Label1), texts::PoSuffixNote.cp932);
+  SendMessageA(again.Handle(), WM_SYSCOMMAND, MainWindow::PoCommand, 0);
+  EXPECT_FALSE(ReadPoSetting());
+  EXPECT_EQ(text(again.Handle(), layout::Label1), texts::SuffixNote.cp932);
+}
+
 // The write-back is in the system menu too; with nothing loaded it says so.
 TEST_F(MainWindowTest, TheWriteBackIsInTheSystemMenuAndNeedsLoadedSources) {
   MainWindow form(GetModuleHandleA(nullptr));
