@@ -97,5 +97,47 @@ awk -v c="$cat_us" -v m="$merge_us" -v p="$peak_kb" -v b="$both_bytes" 'BEGIN {
   printf "peak memory of the write-back: %.1f MiB for %.1f MiB of sources and reports (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
     p / 1024, b / 1048576, p * 1024 / b, (1.15 * b + 33554432) / 1048576 }'
 
+# The catalogs: the PO export of 1001 x 300 KB against the report export, and the PO write-back
+# with every entry translated against cat of the sources and the catalogs.
+run_po() { "$tool" --format po -y -o "$work/po" "$work/$1"/* >/dev/null 2>&1; }
+empty_po() { rm -rf "$work/po" && mkdir "$work/po"; }
+empty_out; run_tarnex many300k; empty_po; run_po many300k
+r=() p=()
+for _ in $(seq "$runs"); do
+  empty_out
+  r+=("$(seconds run_tarnex many300k)")
+  empty_po
+  p+=("$(seconds run_po many300k)")
+done
+report_us=$(printf '%s\n' "${r[@]}" | median)
+po_us=$(printf '%s\n' "${p[@]}" | median)
+awk -v r="$report_us" -v p="$po_us" 'BEGIN {
+  printf "PO export of 1001 x 300 KB: %.3f s   report export %.3f s   po/report %.2f\n", p / 1e6, r / 1e6, p / r }'
+python3 - "$work/po" <<'PY'
+import pathlib, re, sys
+# Every entry translated: the msgid with a mark in front, its line breaks kept.
+for path in pathlib.Path(sys.argv[1]).glob("*.po"):
+    text = path.read_text(encoding="utf-8")
+    entries = text.split("\n\n")
+    for k, entry in enumerate(entries[1:], 1):
+        m = re.search(r'msgid ((?:".*"\n)+)msgstr ""$', entry + "\n", re.M)
+        if m:
+            entries[k] = entry[:m.start()] + "msgid " + m.group(1) + 'msgstr "T"\n' + m.group(1).rstrip("\n")
+    path.write_text("\n\n".join(entries), encoding="utf-8")
+PY
+run_cat_po() { cat "$work/many300k"/* "$work/po"/* >/dev/null; }
+run_merge_po() { "$merge" --format po -y -r "$work/po" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1; }
+run_cat_po; empty_merged; run_merge_po
+c=() m=()
+for _ in $(seq "$runs"); do
+  c+=("$(seconds run_cat_po)")
+  empty_merged
+  m+=("$(seconds run_merge_po)")
+done
+cat_us=$(printf '%s\n' "${c[@]}" | median)
+merge_us=$(printf '%s\n' "${m[@]}" | median)
+awk -v c="$cat_us" -v m="$merge_us" 'BEGIN {
+  printf "PO write-back of 1001 x 300 KB, every entry translated: tarnex-merge %.3f s   cat of sources and catalogs %.3f s   merge/cat %.2f\n", m / 1e6, c / 1e6, m / c }'
+
 echo "in-process throughput:"
 build/bench-release/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

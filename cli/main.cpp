@@ -16,6 +16,7 @@
 #include "core/platform/error_text.h"
 #include "core/platform/platform.h"
 #include "core/app/session.h"
+#include "core/catalog/po_file.h"
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
@@ -51,16 +52,22 @@ int Failed(const std::string& message) { return tarnex::cli::PrintError(kProgram
 
 // Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
 std::string RevisionDate() {
+  // The offset from UTC is how far now's local time lies ahead of its UTC time read as local
+  // (strftime's %z gives a zone's name, not its offset, on Windows).
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+  std::tm utc{};
 #ifdef _WIN32
   localtime_s(&local, &now);
+  gmtime_s(&utc, &now);
 #else
   localtime_r(&now, &local);
+  gmtime_r(&now, &utc);
 #endif
-  char text[32];
-  const std::size_t size = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M%z", &local);
-  return std::string(text, size);
+  utc.tm_isdst = local.tm_isdst;
+  const auto offset = static_cast<int>(std::difftime(now, std::mktime(&utc)) / 60);
+  return tarnex::PoRevisionDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                local.tm_hour, local.tm_min, offset);
 }
 
 int Run(int argc, char** argv) {

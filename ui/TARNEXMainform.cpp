@@ -14,6 +14,7 @@
 
 #include "core/app/main_form_layout.h"
 #include "core/app/session.h"
+#include "core/catalog/po_file.h"
 #include "ui/error_display.h"
 #include "ui/form_font.h"
 #include "ui/open_dialog.h"
@@ -33,13 +34,10 @@ const QString kPoSetting = QStringLiteral("po");
 // Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
 std::string RevisionDate() {
   const QDateTime now = QDateTime::currentDateTime();
-  const int offset = now.offsetFromUtc() / 60;
-  const int minutes = offset < 0 ? -offset : offset;
-  const QString text = now.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                       (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-                       QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                           .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-  return text.toStdString();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return tarnex::PoRevisionDate(date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                                now.offsetFromUtc() / 60);
 }
 
 QRect Place(const tarnex::layout::Control& control) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/po_file.h"
 #include "core/platform/error_text.h"
 #include "win32/settings.h"
 #include "win32/ui_rules.h"
@@ -54,7 +55,7 @@ std::string RevisionDate() {
   if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
   if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
   if (which == TIME_ZONE_ID_INVALID) bias = 0;
-  return RevisionDateText(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+  return PoRevisionDate(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
                           static_cast<int>(-bias));
 }
 

@@ -7,15 +7,6 @@
 
 namespace tarnex::win32 {
 
-std::string RevisionDateText(int year, int month, int day, int hour, int minute,
-                             int offsetMinutes) {
-  const int ahead = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char text[96];
-  const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d%c%02d%02d", year,
-                                   month, day, hour, minute, offsetMinutes < 0 ? '-' : '+',
-                                   ahead / 60, ahead % 60);
-  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
 namespace {
 
 // Offset of the last character's first byte: a trail byte belongs to the character before it.

@@ -20,10 +20,4 @@ std::vector<std::string> ParseChosenFiles(std::string_view result, const CodePag
 // "." (a double-byte character always does; ")" does not).
 std::string ErrorBoxText(std::string_view message, const CodePage& codePage);
 
-// A local time as a catalog's PO-Revision-Date gives it, "2026-12-17 09:30+0900":
-// offsetMinutes is how far the local time is ahead of UTC (the negated bias of the system's
-// time zone information).
-std::string RevisionDateText(int year, int month, int day, int hour, int minute,
-                             int offsetMinutes);
-
 }  // namespace tarnex::win32

@@ -59,22 +59,24 @@ std::string_view StatementText(const TStringList& source, const XstrStatement& s
 }
 
 bool DecodeText(int codePage, std::string_view text, std::string& out, std::size_t& bad) {
-  std::string decoded;
   if (IsAscii(text)) {
-    decoded.assign(text);
-  } else if (!CurrentPlatform().Conversion().ToUtf8(codePage, text, decoded, bad)) {
+    out.assign(text);
+  } else if (!CurrentPlatform().Conversion().ToUtf8(codePage, text, out, bad)) {
     return false;
   }
-  out.clear();
-  out.reserve(decoded.size());
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    if (decoded[i] == '\r') {
-      out += '\n';
-      if (i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
+  // CR LF and a lone CR become LF, in place: CR is one byte in every form the text can take.
+  std::size_t cr = out.find('\r');
+  if (cr == std::string::npos) return true;
+  std::size_t to = cr;
+  for (std::size_t from = cr; from < out.size(); ++from) {
+    if (out[from] == '\r') {
+      out[to++] = '\n';
+      if (from + 1 < out.size() && out[from + 1] == '\n') ++from;
     } else {
-      out += decoded[i];
+      out[to++] = out[from];
     }
   }
+  out.resize(to);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -721,14 +722,14 @@ void AppendString(std::string& out, std::string_view prefix, std::string_view ke
   out += ' ';
   const std::size_t lineBreak = text.find('\n');
   if (lineBreak == std::string_view::npos || lineBreak + 1 == text.size()) {
-    out += PoQuoted(text);
+    AppendPoQuoted(out, text);
     out += '\n';
     return;
   }
   out += "\"\"\n";
   for (const std::string_view line : LinesOf(text)) {
     out += prefix;
-    out += PoQuoted(line);
+    AppendPoQuoted(out, line);
     out += '\n';
   }
 }
@@ -843,8 +844,25 @@ PoCatalog ReadPoCatalog(std::string_view bytes) {
 std::string PoQuoted(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
+  AppendPoQuoted(out, text);
+  return out;
+}
+
+void AppendPoQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
+  const auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != 0x7F && c != '\\' && c != '"';
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // The bytes that need no escape go in as one run.
+    std::size_t run = i;
+    while (run < text.size() && plain(text[run])) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    const char c = text[run];
+    i = run + 1;
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '"': out += "\\\""; break;
@@ -862,14 +880,11 @@ std::string PoQuoted(std::string_view text) {
           out += static_cast<char>('0' + (byte >> 6));
           out += static_cast<char>('0' + ((byte >> 3) & 7));
           out += static_cast<char>('0' + (byte & 7));
-        } else {
-          out += c;
         }
       }
     }
   }
   out += '"';
-  return out;
 }
 
 std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMessage>& messages) {
@@ -894,7 +909,7 @@ std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMes
 
   std::string out = "msgid \"\"\nmsgstr \"\"\n";
   for (const std::string_view line : LinesOf(fields)) {
-    out += PoQuoted(line);
+    AppendPoQuoted(out, line);
     out += '\n';
   }
   for (const PoMessage& message : messages) {
@@ -903,6 +918,15 @@ std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMes
     AppendMessage(out, message);
   }
   return out;
+}
+
+std::string PoRevisionDate(int year, int month, int day, int hour, int minute, int offsetMinutes) {
+  const int ahead = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d%c%02d%02d", year,
+                                   month, day, hour, minute, offsetMinutes < 0 ? '-' : '+',
+                                   ahead / 60, ahead % 60);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 bool IsLanguageCode(std::string_view code) {

@@ -115,6 +115,12 @@ std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMes
 // A string as a PO quoted string, '"' included, with \\ \" \t \n \r \a \b \f \v and other
 // control characters (octal, three digits) escaped.
 std::string PoQuoted(std::string_view text);
+// The same, appended to out.
+void AppendPoQuoted(std::string& out, std::string_view text);
+
+// A local time as a catalog's PO-Revision-Date gives it, "2026-12-17 09:30+0900": offsetMinutes
+// is how far the local time is ahead of UTC. Each front end reads the clock its own way.
+std::string PoRevisionDate(int year, int month, int day, int hour, int minute, int offsetMinutes);
 
 // The Plural-Forms of a language that has one form: "nplurals=1; plural=0;" for ja, zh and ko
 // and their ll_CC forms; nullopt for any other.

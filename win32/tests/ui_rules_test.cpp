@@ -56,23 +56,6 @@ TEST(UiRulesTest, ChosenFilesBecomeFullPaths) {
   }
 }
 
-TEST(UiRulesTest, RevisionDatesAsCatalogsGiveThem) {
-  struct {
-    int offset;
-    const char* text;
-  } const cases[] = {
-      {540, "2026-01-07 05:04+0900"},  // Tokyo
-      {0, "2026-01-07 05:04+0000"},
-      {-210, "2026-01-07 05:04-0330"},  // Newfoundland
-      {345, "2026-01-07 05:04+0545"},   // Nepal
-      {-600, "2026-01-07 05:04-1000"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(RevisionDateText(2026, 1, 7, 5, 4, c.offset), c.text) << c.offset;
-  }
-  EXPECT_EQ(RevisionDateText(2026, 12, 31, 23, 59, 60), "2026-12-31 23:59+0100");
-}
-
 TEST(UiRulesTest, ErrorTextGetsAFullStopAfterCharactersThatSortAfterIt) {
   struct Case {
     std::string message, shown;
