@@ -11,6 +11,7 @@
 
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
+#include "core/platform/platform.h"
 #include "core/app/session.h"
 #include "core/write_back/write_back_batch.h"
 #include "tests/support/cp932_text.h"
@@ -281,6 +282,9 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackGoesThroughTheSession) {
 // the catalogs' prompt and counted, fuzzy translations left out; the folder chosen for them is
 // where the next write-back opens, whatever the export's folder is.
 TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
+  if (CurrentPlatform().ActiveCodePage().Number() != 932) {
+    GTEST_SKIP() << "the translation is Japanese, which only code page 932 can hold";
+  }
   RoundTrip trip;
   test::TempDir catalogs;
   Session session(trip.ui);
