@@ -136,6 +136,8 @@ class CatalogText {
   }
 
   std::size_t LineCount() const { return lines_.size(); }
+  // True when the bytes of Text() stand one for one on the bytes as stored.
+  bool AsStored() const { return !decoded_; }
   std::string_view Text() const { return decoded_ ? std::string_view(decodedText_) : input_; }
   const Line& LineAt(std::size_t index) const { return lines_[index]; }
   std::string_view Content(std::size_t index) const {
@@ -217,6 +219,11 @@ struct Field {
       if (!follows) spans.push_back({text.size(), place});
     }
     text.push_back(byte);
+  }
+  // Bytes that stand one for one on the stored ones from place on, whole characters.
+  void AddRun(std::string_view run, PoPlace place) {
+    Add(run.front(), place, !IsContinuationByte(run.front()));
+    text.append(run.substr(1));
   }
   // The closing '"' of a part: the place of the offset just past the text.
   void Close(PoPlace place) {
@@ -564,6 +571,14 @@ class Reader {
       if (c == '"') {
         field.Close(PlaceAt(i));
         return i + 1;
+      }
+      if (c != '\\' && text_.AsStored()) {
+        // A run of plain bytes at once: each stands on its stored byte.
+        std::size_t end = i + 1;
+        while (end < line.size() && line[end] != '"' && line[end] != '\\') ++end;
+        field.AddRun(line.substr(i, end - i), PlaceAt(i));
+        i = end;
+        continue;
       }
       if (c != '\\') {
         field.Add(c, PlaceAt(i), !IsContinuationByte(c));
