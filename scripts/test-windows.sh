@@ -206,6 +206,46 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
   else
     echo "ok   ${#sources[@]} sources written back byte for byte"
   fi
+
+  # The catalogs: under code page 932 those of tarnex-extract.exe are the Linux build's but for
+  # the revision date; under 1252 (the sources then read as 1252 text) msgfmt takes them; under
+  # both, untranslated catalogs written back by tarnex-merge.exe give the sources.
+  linux_po="$check/linux-po"
+  mkdir -p "$linux_po"
+  (cd "$check/sources" && "$here/$linux_extract" --format po -y -o ../linux-po -- "${sources[@]}") \
+    >/dev/null 2>&1 || true
+  undated() { grep -v '^"PO-Revision-Date: ' "$1"; }
+  for run in 932:ja_JP.UTF-8 1252:en_US.UTF-8; do
+    codepage=${run%%:*} locale=${run#*:}
+    echo "== tarnex-extract.exe and tarnex-merge.exe --format po (32-bit, code page $codepage)"
+    po="$check/po-$codepage" back="$check/merged-po-$codepage"
+    mkdir -p "$po" "$back"
+    po_status=0 back_status=0
+    (cd "$check/sources" && LANG=$locale LC_ALL=$locale WINELOADER=$wine32 timeout 1200 "$wine32" \
+      "$here/$i686/tarnex-extract.exe" --format po -y -o "..\\po-$codepage" -- "${sources[@]}" \
+      </dev/null) >"$check/po-$codepage.out" 2>&1 || po_status=$?
+    (cd "$check/sources" && LANG=$locale LC_ALL=$locale WINELOADER=$wine32 timeout 1200 "$wine32" \
+      "$here/$i686/tarnex-merge.exe" --format po -y -r "..\\po-$codepage" -o "..\\merged-po-$codepage" \
+      -- "${sources[@]}" </dev/null) >"$check/merged-po-$codepage.out" 2>&1 || back_status=$?
+    differ=0 unlike=0 refused=0
+    for source in "${sources[@]}"; do
+      cmp -s "$check/sources/$source" "$back/$source" || differ=$((differ + 1))
+      if [ ! -f "$po/$source.po" ]; then
+        unlike=$((unlike + 1))
+      elif [ "$codepage" = 932 ]; then
+        cmp -s <(undated "$linux_po/$source.po") <(undated "$po/$source.po") || unlike=$((unlike + 1))
+      elif command -v msgfmt >/dev/null; then
+        msgfmt --check -o /dev/null "$po/$source.po" 2>/dev/null || refused=$((refused + 1))
+      fi
+    done
+    if [ "$po_status" -ne 0 ] || [ "$back_status" -ne 0 ] || [ $((differ + unlike + refused)) -ne 0 ]; then
+      tail -n 3 "$check/po-$codepage.out" "$check/merged-po-$codepage.out"
+      echo "FAIL the catalogs under code page $codepage: exports ended with $po_status, write-back with $back_status; $differ sources differ, $unlike catalogs differ from the Linux build's, msgfmt refused $refused"
+      status=1
+    else
+      echo "ok   ${#sources[@]} sources through their catalogs and back, byte for byte"
+    fi
+  done
 fi
 
 echo "== the 32-bit window in Xvfb"
