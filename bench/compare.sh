@@ -26,6 +26,21 @@ seconds() {  # seconds COMMAND...: wall time of one run
   echo $(((end - start) / 1000))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+# alternate FIRST SECOND PREPARE_FIRST PREPARE_SECOND: FIRST and SECOND in turn, once untimed
+# to warm the page cache, then $runs times each, each after its PREPARE (untimed). The medians
+# land in first_us and second_us.
+alternate() {
+  local a=() b=()
+  "$3"; "$1"; "$4"; "$2"
+  for _ in $(seq "$runs"); do
+    "$3"
+    a+=("$(seconds "$1")")
+    "$4"
+    b+=("$(seconds "$2")")
+  done
+  first_us=$(printf '%s\n' "${a[@]}" | median)
+  second_us=$(printf '%s\n' "${b[@]}" | median)
+}
 run_cat() { cat "$work/$1"/* >/dev/null; }
 run_grep() { LC_ALL=C grep -an XSTR "$work/$1"/* | cat >/dev/null; }
 empty_out() { rm -rf "$work/out" && mkdir "$work/out"; }
@@ -79,15 +94,8 @@ empty_out
 empty_merged() { rm -rf "$work/merged" && mkdir "$work/merged"; }
 run_cat_both() { cat "$work/many300k"/* "$work/out"/* >/dev/null; }
 run_merge() { "$merge" -y -r "$work/out" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1; }
-run_cat_both; empty_merged; run_merge
-c=() m=()
-for _ in $(seq "$runs"); do
-  c+=("$(seconds run_cat_both)")
-  empty_merged
-  m+=("$(seconds run_merge)")
-done
-cat_us=$(printf '%s\n' "${c[@]}" | median)
-merge_us=$(printf '%s\n' "${m[@]}" | median)
+alternate run_cat_both run_merge true empty_merged
+cat_us=$first_us merge_us=$second_us
 empty_merged
 /usr/bin/time -o "$work/peak" -f %M "$merge" -y -r "$work/out" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1
 peak_kb=$(tail -1 "$work/peak")
@@ -101,16 +109,10 @@ awk -v c="$cat_us" -v m="$merge_us" -v p="$peak_kb" -v b="$both_bytes" 'BEGIN {
 # with every entry translated against cat of the sources and the catalogs.
 run_po() { "$tool" --format po -y -o "$work/po" "$work/$1"/* >/dev/null 2>&1; }
 empty_po() { rm -rf "$work/po" && mkdir "$work/po"; }
-empty_out; run_tarnex many300k; empty_po; run_po many300k
-r=() p=()
-for _ in $(seq "$runs"); do
-  empty_out
-  r+=("$(seconds run_tarnex many300k)")
-  empty_po
-  p+=("$(seconds run_po many300k)")
-done
-report_us=$(printf '%s\n' "${r[@]}" | median)
-po_us=$(printf '%s\n' "${p[@]}" | median)
+report_many() { run_tarnex many300k; }
+po_many() { run_po many300k; }
+alternate report_many po_many empty_out empty_po
+report_us=$first_us po_us=$second_us
 awk -v r="$report_us" -v p="$po_us" 'BEGIN {
   printf "PO export of 1001 x 300 KB: %.3f s   report export %.3f s   po/report %.2f\n", p / 1e6, r / 1e6, p / r }'
 python3 - "$work/po" <<'PY'
@@ -127,15 +129,8 @@ for path in pathlib.Path(sys.argv[1]).glob("*.po"):
 PY
 run_cat_po() { cat "$work/many300k"/* "$work/po"/* >/dev/null; }
 run_merge_po() { "$merge" --format po -y -r "$work/po" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1; }
-run_cat_po; empty_merged; run_merge_po
-c=() m=()
-for _ in $(seq "$runs"); do
-  c+=("$(seconds run_cat_po)")
-  empty_merged
-  m+=("$(seconds run_merge_po)")
-done
-cat_us=$(printf '%s\n' "${c[@]}" | median)
-merge_us=$(printf '%s\n' "${m[@]}" | median)
+alternate run_cat_po run_merge_po true empty_merged
+cat_us=$first_us merge_us=$second_us
 awk -v c="$cat_us" -v m="$merge_us" 'BEGIN {
   printf "PO write-back of 1001 x 300 KB, every entry translated: tarnex-merge %.3f s   cat of sources and catalogs %.3f s   merge/cat %.2f\n", m / 1e6, c / 1e6, m / c }'
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,7 +12,6 @@
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "core/platform/error_text.h"
 #include "core/platform/platform.h"
 #include "core/app/session.h"
 #include "core/catalog/po_file.h"
@@ -126,11 +124,6 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-// Every error ends here with its message, whatever its kind: none ends the program unsaid.
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (...) {
-    return Failed(tarnex::ErrorText(std::current_exception()));
-  }
+  return tarnex::cli::RunReportingErrors(kProgram, Run, argc, argv);
 }

@@ -2,7 +2,6 @@
 // still holds exactly its source's blocks with only the texts changed. All or nothing.
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,7 +10,6 @@
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
-#include "core/platform/error_text.h"
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
@@ -105,11 +103,6 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-// Every error ends here with its message, whatever its kind: none ends the program unsaid.
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (...) {
-    return Failed(tarnex::ErrorText(std::current_exception()));
-  }
+  return tarnex::cli::RunReportingErrors(kProgram, Run, argc, argv);
 }

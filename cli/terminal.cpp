@@ -6,8 +6,10 @@
 #include <unistd.h>
 #endif
 
+#include <exception>
 #include <string>
 
+#include "core/platform/error_text.h"
 #include "core/platform/platform.h"
 
 namespace tarnex::cli {
@@ -30,6 +32,14 @@ void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& ki
 int PrintError(std::string_view tool, std::string_view message) {
   PrintDiagnostic(stderr, tool, texts::ErrorWord, message);
   return kFailedStatus;
+}
+
+int RunReportingErrors(std::string_view tool, int (*run)(int, char**), int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (...) {
+    return PrintError(tool, ErrorText(std::current_exception()));
+  }
 }
 
 int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage) {

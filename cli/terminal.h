@@ -25,6 +25,10 @@ inline constexpr int kFailedStatus = 2;
 // "TOOL: error: MESSAGE" on standard error; returns kFailedStatus.
 int PrintError(std::string_view tool, std::string_view message);
 
+// Runs a tool's work: every error that escapes it ends here with its message, whatever its kind
+// (none ends the program unsaid), and the status kFailedStatus.
+int RunReportingErrors(std::string_view tool, int (*run)(int, char**), int argc, char** argv);
+
 // "TOOL: error: WHAT" and the usage lines on standard error; returns kUsageStatus.
 int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage);
 
