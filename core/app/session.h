@@ -21,8 +21,6 @@ enum class ExportOutcome {
   Completed,  // every report was written
 };
 
-enum class CatalogFormat { Po, Pot };
-
 // How the catalogs of a batch are written.
 struct CatalogExport {
   CatalogFormat format = CatalogFormat::Po;
@@ -34,9 +32,6 @@ struct CatalogExport {
   // become the translations.
   std::string translatedFolder;
 };
-
-// The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
-std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format);
 
 class Session {
  public:

@@ -32,12 +32,6 @@ bool HoldsTranslations(std::string_view bytes) {
 
 }  // namespace
 
-std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format) {
-  std::string name(sourceFileName);
-  name += format == CatalogFormat::Pot ? ".pot" : ".po";
-  return name;
-}
-
 bool Session::WriteCatalog(const std::string& path, const std::string& bytes) {
   if (FileExists(path)) {
     ByteBuffer existing;

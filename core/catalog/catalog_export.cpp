@@ -52,6 +52,12 @@ std::string Comment(int codePage, const TStringList& source, const XstrStatement
 
 }  // namespace
 
+std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format) {
+  std::string name(sourceFileName);
+  name += format == CatalogFormat::Pot ? ".pot" : ".po";
+  return name;
+}
+
 std::string_view StatementText(const TStringList& source, const XstrStatement& statement) {
   const std::size_t begin = source.LineStart(statement.textBegin.line) + statement.textBegin.offset;
   const std::size_t end = source.LineStart(statement.textEnd.line) + statement.textEnd.offset;

@@ -15,6 +15,11 @@
 
 namespace tarnex {
 
+enum class CatalogFormat { Po, Pot };
+
+// The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
+std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format = CatalogFormat::Po);
+
 // A text the catalog leaves out because it does not decode.
 struct CatalogWarning {
   std::string source;  // the source's path, as given

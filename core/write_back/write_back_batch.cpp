@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "core/catalog/catalog_export.h"
 #include "core/memory/parallel_for.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
@@ -156,7 +157,7 @@ std::string ReportPathOf(const std::string& reportFolder, const std::string& sou
 std::string EditedPathOf(const WriteBackRequest& request, const std::string& source) {
   if (request.form == EditedForm::Report) return ReportPathOf(request.reportFolder, source);
   if (!request.catalogFile.empty()) return request.catalogFile;
-  return JoinPath(request.reportFolder, ExtractFileName(source) + ".po");
+  return JoinPath(request.reportFolder, CatalogFileName(ExtractFileName(source)));
 }
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
