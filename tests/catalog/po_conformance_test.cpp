@@ -18,6 +18,10 @@
 #include "core/text/texts.h"
 #include "tests/support/temp_dir.h"
 
+// libgettextpo keeps a few small allocations of its own (its error texts) until the process
+// ends; the leak check of the sanitizer build leaves them alone and checks everything else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgettextpo\n"; }
+
 namespace tarnex {
 namespace {
 
