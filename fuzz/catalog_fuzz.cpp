@@ -34,6 +34,7 @@
 #include "core/xstr/xstr_blocks.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
+#include "fuzz/silent_ui.h"
 
 namespace {
 
@@ -44,18 +45,6 @@ constexpr const char* kSource = "/src/m.fs2";
 constexpr const char* kOwnCatalog = "/out/m.fs2.po";
 constexpr const char* kBatchCatalog = "/out/all.po";
 constexpr const char* kMerged = "/merged/m.fs2";
-
-class NoUi final : public tarnex::UserInterface {
- public:
-  bool ChooseSourceFiles(const std::string&, std::vector<std::string>& files) override {
-    files.clear();
-    return false;
-  }
-  bool SelectOutputFolder(std::string&) override { return false; }
-  bool SelectFolder(const tarnex::SystemText&, std::string&) override { return false; }
-  bool Confirm(const std::string&) override { return true; }
-  void Inform(const std::string&, const std::vector<std::string>&) override {}
-};
 
 // The input's bytes, then xorshift seeded from them.
 class Stream {
@@ -419,7 +408,7 @@ struct Harness {
   Harness() : platform(CodePage::Cp932()), scoped(platform) { Table(); }
   tarnex::fuzz::MemoryPlatform platform;
   tarnex::ScopedPlatform scoped;
-  NoUi ui;
+  tarnex::fuzz::SilentUi ui;
 };
 
 // Writes source back with catalog; checks that a refused write-back (and a catalog with errors)

@@ -27,6 +27,7 @@
 #include "core/xstr/xstr_report.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_platform.h"
+#include "fuzz/silent_ui.h"
 #include "tests/support/reference_model.h"
 #include "tests/support/write_back_fixture.h"
 
@@ -37,18 +38,6 @@ using tarnex::CodePage;
 constexpr const char* kSource = "/src/m.fs2";
 constexpr const char* kReport = "/out/m.fs2_XSTR.txt";
 constexpr const char* kMerged = "/merged/m.fs2";
-
-class NoUi final : public tarnex::UserInterface {
- public:
-  bool ChooseSourceFiles(const std::string&, std::vector<std::string>& files) override {
-    files.clear();
-    return false;
-  }
-  bool SelectOutputFolder(std::string&) override { return false; }
-  bool SelectFolder(const tarnex::SystemText&, std::string&) override { return false; }
-  bool Confirm(const std::string&) override { return true; }
-  void Inform(const std::string&, const std::vector<std::string>&) override {}
-};
 
 using tarnex::fuzz::Check;
 
@@ -177,7 +166,7 @@ struct Harness {
   Harness() : platform(CodePage::Cp932()), scoped(platform) {}
   tarnex::fuzz::MemoryPlatform platform;
   tarnex::ScopedPlatform scoped;
-  NoUi ui;
+  tarnex::fuzz::SilentUi ui;
 };
 
 }  // namespace
