@@ -1,7 +1,6 @@
 // tarnex-extract: writes the XSTR reports of the given sources, as the window's two buttons
 // would, for batches and scripts.
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -31,9 +30,7 @@ constexpr std::string_view kProgram = "tarnex-extract";
 void WarnOfUtf8Sources(const tarnex::Session& session) {
   for (int k = 0; k < session.LoadedCount; ++k) {
     const std::string_view text = session.SourceLines[static_cast<std::size_t>(k)].Text();
-    const bool nonAscii = std::any_of(text.begin(), text.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (nonAscii && tarnex::IsValidUtf8(text)) {
+    if (!tarnex::IsAscii(text) && tarnex::IsValidUtf8(text)) {
       tarnex::cli::PrintDiagnostic(
           stderr, kProgram, tarnex::texts::WarningWord,
           tarnex::Fill(tarnex::Display(tarnex::texts::Utf8SourceWarning),

@@ -6,14 +6,10 @@
 #include "core/platform/text_conversion.h"
 #include "core/text/errors.h"
 #include "core/text/texts.h"
+#include "core/text/utf8.h"
 
 namespace tarnex {
 namespace {
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };

@@ -12,6 +12,10 @@ bool IsValidUtf8(std::string_view text);
 // The offset of the first byte that begins no well-formed character; npos when there is none.
 std::size_t FirstInvalidUtf8(std::string_view text);
 
+// True when every byte of text is below 0x80: the same text in every code page, no conversion
+// needed.
+bool IsAscii(std::string_view text);
+
 // Length of the sequence that a valid lead byte begins (1 to 4).
 std::size_t Utf8SequenceLength(unsigned char lead);
 

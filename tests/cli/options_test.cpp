@@ -204,11 +204,11 @@ TEST(OptionsTest, TheHelpOfEachToolListsItsTableAndNothingElse) {
     }
     for (const std::string& word : OptionWords(help)) {
       SCOPED_TRACE(word);
-      const auto spec = std::find_if(syntax->options.begin(), syntax->options.end(),
+      const auto known = std::find_if(syntax->options.begin(), syntax->options.end(),
                                      [&word](const OptionSpec& o) { return o.name == word || o.alias == word; });
-      ASSERT_NE(spec, syntax->options.end()) << "the help names an option the tool does not know";
+      ASSERT_NE(known, syntax->options.end()) << "the help names an option the tool does not know";
       Args args{word};
-      if (spec->takesValue()) args.push_back(ValueFor(*spec));
+      if (known->takesValue()) args.push_back(ValueFor(*known));
       const auto parsed = ParseArguments(args, syntax->options);
       EXPECT_TRUE(std::holds_alternative<ParsedArguments>(parsed));
     }
