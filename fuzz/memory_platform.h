@@ -14,11 +14,12 @@ namespace tarnex::fuzz {
 // File names stay the bytes they are; texts convert as on the native platform.
 class MemoryConversion final : public TextConversion {
  public:
-  bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad) override {
+  bool SystemToUtf8(int codePage, std::string_view text, std::string& out,
+                    std::size_t& bad) override {
     return NativePlatform().Conversion().ToUtf8(codePage, text, out, bad);
   }
-  bool FromUtf8(int codePage, std::string_view text, std::string& out,
-                std::size_t& bad) override {
+  bool SystemFromUtf8(int codePage, std::string_view text, std::string& out,
+                      std::size_t& bad) override {
     return NativePlatform().Conversion().FromUtf8(codePage, text, out, bad);
   }
   std::string FileNameForReport(std::string_view name) override { return std::string(name); }

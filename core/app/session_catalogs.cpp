@@ -4,6 +4,9 @@
 
 #include "core/app/session.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/catalog/catalog_export.h"
 #include "core/catalog/po_file.h"
 #include "core/platform/file_io.h"
@@ -61,34 +64,6 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
   const int codePage =
       Encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number();
 
-  // Every catalog is built before any is written, so that a translated source that cannot be
-  // read or does not pair with its source leaves nothing written.
-  std::vector<CatalogBuilder> builders;
-  const bool one = !how.catalogFile.empty();
-  if (one) builders.emplace_back(codePage);
-  TStringList translatedLines;
-  XstrBlocks translatedBlocks;
-  for (int k = 0; k < LoadedCount; ++k) {
-    const auto index = static_cast<std::size_t>(k);
-    const std::string& source = LoadedFiles[index];
-    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
-    FindXstrBlocks(SourceLines[index], search, ReportBlocks);
-    if (!one) builders.emplace_back(codePage);
-    CatalogBuilder& builder = builders.back();
-    if (how.translatedFolder.empty()) {
-      builder.AddSource(source, name, SourceLines[index], ReportBlocks);
-      continue;
-    }
-    const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
-    translatedLines.LoadFromFile(translated);
-    FindXstrBlocks(translatedLines, search, translatedBlocks);
-    builder.AddSource(source, name, SourceLines[index], ReportBlocks,
-                      TranslatedSource{translated, translatedLines, translatedBlocks});
-  }
-  for (const CatalogBuilder& builder : builders) {
-    warnings.insert(warnings.end(), builder.Warnings().begin(), builder.Warnings().end());
-  }
-
   PoHeaderFields header;
   header.revisionDate = how.revisionDate;
   header.generator = how.generator;
@@ -96,21 +71,62 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     header.language = how.language;
     header.pluralForms = PluralFormsFor(how.language);
   }
-  OverwriteAll = false;
-  for (std::size_t k = 0; k < builders.size(); ++k) {
-    const std::string path =
-        one ? how.catalogFile
-            : JoinPath(folder, CatalogFileName(ExtractFileName(LoadedFiles[k]), how.format));
-    header.projectIdVersion = platform.Conversion().FileNameInUtf8(
-        one ? ExtractFileName(how.catalogFile) : ExtractFileName(LoadedFiles[k]));
-    std::vector<PoMessage>& messages = builders[k].Messages();
+  const auto bytesOf = [&](std::string_view fileName, CatalogBuilder& builder) {
+    header.projectIdVersion = platform.Conversion().FileNameInUtf8(ExtractFileName(fileName));
+    std::vector<PoMessage>& messages = builder.Messages();
     if (how.format == CatalogFormat::Pot) {
       for (PoMessage& message : messages) message.str = {""};
     }
-    if (!WriteCatalog(path, WritePoCatalog(header, messages))) {
-      ui_.Inform(std::string(Display(texts::ExportStopped)), {});
-      return ExportOutcome::Stopped;
+    warnings.insert(warnings.end(), builder.Warnings().begin(), builder.Warnings().end());
+    return WritePoCatalog(header, messages);
+  };
+
+  // Without translated sources nothing but memory can fail on the way, so each source's
+  // catalog is written as soon as it is built and its entries are freed for the next one. A
+  // translated source that cannot be read or does not pair with its source must leave nothing
+  // written, so harvested catalogs (and the one catalog of a batch) are held as bytes until
+  // every source is through.
+  const bool one = !how.catalogFile.empty();
+  const bool harvest = !how.translatedFolder.empty();
+  std::optional<CatalogBuilder> whole;
+  if (one) whole.emplace(codePage);
+  std::vector<std::pair<std::string, std::string>> held;  // path, bytes
+  TStringList translatedLines;
+  XstrBlocks translatedBlocks;
+  OverwriteAll = false;
+  const auto stopped = [&] {
+    ui_.Inform(std::string(Display(texts::ExportStopped)), {});
+    return ExportOutcome::Stopped;
+  };
+  for (int k = 0; k < LoadedCount; ++k) {
+    const auto index = static_cast<std::size_t>(k);
+    const std::string& source = LoadedFiles[index];
+    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
+    FindXstrBlocks(SourceLines[index], search, ReportBlocks);
+    std::optional<CatalogBuilder> own;
+    if (!one) own.emplace(codePage);
+    CatalogBuilder& builder = one ? *whole : *own;
+    if (harvest) {
+      const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
+      translatedLines.LoadFromFile(translated);
+      FindXstrBlocks(translatedLines, search, translatedBlocks);
+      builder.AddSource(source, name, SourceLines[index], ReportBlocks,
+                        TranslatedSource{translated, translatedLines, translatedBlocks});
+    } else {
+      builder.AddSource(source, name, SourceLines[index], ReportBlocks);
     }
+    if (one) continue;
+    const std::string path = JoinPath(folder, CatalogFileName(ExtractFileName(source), how.format));
+    std::string bytes = bytesOf(source, builder);
+    if (harvest) {
+      held.emplace_back(path, std::move(bytes));
+    } else if (!WriteCatalog(path, bytes)) {
+      return stopped();
+    }
+  }
+  if (one) held.emplace_back(how.catalogFile, bytesOf(how.catalogFile, *whole));
+  for (const auto& [path, bytes] : held) {
+    if (!WriteCatalog(path, bytes)) return stopped();
   }
   if (!one) LastSaveDir = folder;
   ui_.Inform(std::string(Display(texts::ExportCompleted)), {});

@@ -154,6 +154,10 @@ void CatalogBuilder::AddSource(const std::string& path, std::string_view referen
 void CatalogBuilder::Add(const std::string& path, std::string_view referenceName,
                          const TStringList& source, const XstrBlocks& blocks,
                          const TranslatedSource* translated) {
+  // At most one entry per statement: grown once, not entry by entry.
+  const std::size_t most = messages_.size() + blocks.statements.size();
+  if (messages_.capacity() < most) messages_.reserve(std::max(most, messages_.capacity() * 2));
+  byId_.reserve(most);
   for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
     const XstrStatement& statement = blocks.statements[k];
     if (!statement.hasText || !statement.textClosed) continue;

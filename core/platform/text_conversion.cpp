@@ -1,5 +1,7 @@
 #include "core/platform/text_conversion.h"
 
+#include "core/platform/cp932_table.h"
+
 namespace tarnex {
 
 std::size_t FirstInvalidCp932(std::string_view text) {
@@ -17,6 +19,30 @@ std::size_t FirstInvalidCp932(std::string_view text) {
     i += 2;
   }
   return std::string_view::npos;
+}
+
+TextConversion::TextConversion() = default;
+TextConversion::~TextConversion() = default;
+
+const Cp932Table* TextConversion::Cp932() {
+  std::call_once(cp932Once_, [this] { cp932_ = Cp932Table::Build(*this); });
+  return cp932_.get();
+}
+
+bool TextConversion::ToUtf8(int codePage, std::string_view text, std::string& out,
+                            std::size_t& bad) {
+  if (codePage == kCodePageCp932) {
+    if (const Cp932Table* table = Cp932()) return table->Decode(text, out, bad);
+  }
+  return SystemToUtf8(codePage, text, out, bad);
+}
+
+bool TextConversion::FromUtf8(int codePage, std::string_view text, std::string& out,
+                              std::size_t& bad) {
+  if (codePage == kCodePageCp932) {
+    if (const Cp932Table* table = Cp932()) return table->Encode(text, out, bad);
+  }
+  return SystemFromUtf8(codePage, text, out, bad);
 }
 
 }  // namespace tarnex

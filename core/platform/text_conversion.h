@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -25,20 +26,33 @@ inline constexpr int kCodePageUtf8 = 65001;
 // system's tables.
 std::size_t FirstInvalidCp932(std::string_view text);
 
+class Cp932Table;
+
 class TextConversion {
  public:
-  virtual ~TextConversion() = default;
+  TextConversion();
+  virtual ~TextConversion();
+  TextConversion(const TextConversion&) = delete;
+  TextConversion& operator=(const TextConversion&) = delete;
 
   // Decodes text in codePage into UTF-8, strictly: a byte or pair that is no character of the
   // code page never decodes (under code page 932 the bytes FirstInvalidCp932 names, on every
   // system). Throws Exception when the system has no conversion for codePage at all.
-  virtual bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad) = 0;
+  bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad);
   // Encodes UTF-8 text into codePage. False at invalid UTF-8 and at a character that the code
   // page has no form for, including one it would only approximate (U+00A5 as "\", U+301C as
   // the form of U+FF5E): what is written decodes to the same text again. Throws Exception
   // when the system has no conversion for codePage at all.
-  virtual bool FromUtf8(int codePage, std::string_view text, std::string& out,
-                        std::size_t& bad) = 0;
+  bool FromUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad);
+
+  // The same through the system's own calls. ToUtf8 and FromUtf8 take code page 932 from
+  // tables filled once from these (Cp932Table), and every other code page from these.
+  virtual bool SystemToUtf8(int codePage, std::string_view text, std::string& out,
+                            std::size_t& bad) = 0;
+  virtual bool SystemFromUtf8(int codePage, std::string_view text, std::string& out,
+                              std::size_t& bad) = 0;
+  // True when code page 932 converts through the tables (the system's conversion fits them).
+  bool HasCp932Table() { return Cp932() != nullptr; }
 
   // A file name as it is written into a report's header: in code page 932, with "?" for what
   // has no form there.
@@ -50,6 +64,13 @@ class TextConversion {
   bool Utf8ToCp932(std::string_view text, std::string& out, std::size_t& bad) {
     return FromUtf8(kCodePageCp932, text, out, bad);
   }
+
+ private:
+  // The tables of code page 932, filled on first use; null when the system's conversion does
+  // not fit them.
+  const Cp932Table* Cp932();
+  std::once_flag cp932Once_;
+  std::unique_ptr<Cp932Table> cp932_;
 };
 
 // The conversions of the system the program runs on; each object owns what it opens. Safe to

@@ -73,7 +73,8 @@ class IconvDescriptor {
 
 class PosixTextConversion final : public TextConversion {
  public:
-  bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad) override {
+  bool SystemToUtf8(int codePage, std::string_view text, std::string& out,
+                    std::size_t& bad) override {
     out.clear();
     std::size_t invalid = kAll;
     if (codePage == kCodePageCp932) invalid = FirstInvalidCp932(text);
@@ -90,8 +91,8 @@ class PosixTextConversion final : public TextConversion {
     return false;
   }
 
-  bool FromUtf8(int codePage, std::string_view text, std::string& out,
-                std::size_t& bad) override {
+  bool SystemFromUtf8(int codePage, std::string_view text, std::string& out,
+                      std::size_t& bad) override {
     out.clear();
     std::size_t invalid = FirstInvalidUtf8(text);
     std::string_view valid = text.substr(0, invalid);

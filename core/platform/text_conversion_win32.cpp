@@ -63,7 +63,8 @@ void RequireCodePage(int codePage) {
 
 class Win32TextConversion final : public TextConversion {
  public:
-  bool ToUtf8(int codePage, std::string_view text, std::string& out, std::size_t& bad) override {
+  bool SystemToUtf8(int codePage, std::string_view text, std::string& out,
+                    std::size_t& bad) override {
     out.clear();
     RequireCodePage(codePage);
     const auto page = static_cast<UINT>(codePage);
@@ -96,8 +97,8 @@ class Win32TextConversion final : public TextConversion {
     return false;
   }
 
-  bool FromUtf8(int codePage, std::string_view text, std::string& out,
-                std::size_t& bad) override {
+  bool SystemFromUtf8(int codePage, std::string_view text, std::string& out,
+                      std::size_t& bad) override {
     out.clear();
     RequireCodePage(codePage);
     const auto page = static_cast<UINT>(codePage);

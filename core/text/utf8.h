@@ -16,6 +16,9 @@ std::size_t FirstInvalidUtf8(std::string_view text);
 // needed.
 bool IsAscii(std::string_view text);
 
+// The length of the well-formed character that begins at text[i] (1 to 4), or 0 when none does.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t i);
+
 // Length of the sequence that a valid lead byte begins (1 to 4).
 std::size_t Utf8SequenceLength(unsigned char lead);
 

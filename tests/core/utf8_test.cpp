@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -228,6 +229,49 @@ TEST(TextConversionTest, EveryCp932CharacterRoundTrips) {
   std::size_t bad = 0;
   ASSERT_TRUE(conversion.ToUtf8(kCodePageCp932, all, utf8, bad)) << "at " << bad;
   EXPECT_TRUE(utf8 == allUtf8) << "the whole text decodes as its characters do alone";
+}
+
+// Code page 932 goes through tables filled from the system's conversion; they give what the
+// system's own calls give for every pair of bytes and every character of the BMP, after a
+// prefix so that the offset of a fault counts.
+TEST(TextConversionTest, TheCp932TablesAgreeWithTheSystem) {
+  TextConversion& conversion = NativePlatform().Conversion();
+  ASSERT_TRUE(conversion.HasCp932Table());
+  std::string ours;
+  std::string system;
+  const auto agree = [&](const std::string& text, bool encode) {
+    std::size_t ourBad = 0;
+    std::size_t systemBad = 0;
+    const bool ok = encode ? conversion.FromUtf8(kCodePageCp932, text, ours, ourBad)
+                           : conversion.ToUtf8(kCodePageCp932, text, ours, ourBad);
+    const bool systemOk = encode ? conversion.SystemFromUtf8(kCodePageCp932, text, system, systemBad)
+                                 : conversion.SystemToUtf8(kCodePageCp932, text, system, systemBad);
+    ASSERT_EQ(ok, systemOk) << Hex(text);
+    ASSERT_EQ(Hex(ours), Hex(system)) << Hex(text);
+    if (!ok) {
+      ASSERT_EQ(ourBad, systemBad) << Hex(text);
+    }
+  };
+  for (int lead = 0; lead < 0x100; ++lead) {
+    for (int trail = 0; trail < 0x100; ++trail) {
+      agree({'a', static_cast<char>(lead), static_cast<char>(trail), 'z'}, false);
+    }
+  }
+  for (std::uint32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;  // surrogates are no UTF-8
+    std::string text = "a";
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    agree(text + "z", true);
+  }
 }
 
 TEST(TextConversionTest, Utf8AsACodePageAndCodePagesWithoutConversion) {
