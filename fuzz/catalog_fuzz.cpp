@@ -223,6 +223,16 @@ std::vector<std::string> DistinctIds(const std::vector<std::string>& texts) {
   return ids;
 }
 
+tarnex::PoHeaderFields Header() {
+  tarnex::PoHeaderFields header;
+  header.projectIdVersion = "m.fs2";
+  header.revisionDate = "2026-01-01 00:00+0000";
+  header.language = "ja";
+  header.pluralForms = tarnex::PluralFormsFor("ja");
+  header.generator = "catalog_fuzz";
+  return header;
+}
+
 std::vector<tarnex::PoMessage> CatalogOf(const std::string& bytes) {
   tarnex::TStringList lines;
   tarnex::ByteBuffer buffer;
@@ -234,23 +244,18 @@ std::vector<tarnex::PoMessage> CatalogOf(const std::string& bytes) {
   tarnex::CatalogBuilder builder(tarnex::kCodePageCp932);
   builder.AddSource(kSource, "m.fs2", lines, blocks);
   Check(builder.Warnings().empty(), "a text of the source does not decode", builder.Warnings().size());
-  return builder.Messages();
+  std::vector<tarnex::PoMessage> messages = builder.Messages();
+  std::string written;
+  builder.AppendCatalog(written, Header(), true);
+  Check(written == tarnex::WritePoCatalog(Header(), messages),
+        "the builder writes its entries otherwise than the catalog writer", written.size());
+  return messages;
 }
 
 std::vector<std::string> IdsOf(const std::vector<tarnex::PoMessage>& messages) {
   std::vector<std::string> ids;
   for (const auto& message : messages) ids.push_back(message.id);
   return ids;
-}
-
-tarnex::PoHeaderFields Header() {
-  tarnex::PoHeaderFields header;
-  header.projectIdVersion = "m.fs2";
-  header.revisionDate = "2026-01-01 00:00+0000";
-  header.language = "ja";
-  header.pluralForms = tarnex::PluralFormsFor("ja");
-  header.generator = "catalog_fuzz";
-  return header;
 }
 
 // A translation for each entry, or none: empty, the msgid itself, or random characters of code

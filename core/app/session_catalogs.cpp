@@ -4,7 +4,6 @@
 
 #include "core/app/session.h"
 
-#include <optional>
 #include <utility>
 
 #include "core/catalog/catalog_export.h"
@@ -22,7 +21,7 @@ namespace {
 // True when a catalog holds work of a translator: any translation, of a live or an obsolete
 // entry. A file that is no catalog counts as holding some, so that it is kept.
 bool HoldsTranslations(std::string_view bytes) {
-  const PoCatalog catalog = ReadPoCatalog(bytes);
+  const PoCatalog catalog = ReadPoCatalog(bytes, false);
   if (!catalog.errors.empty()) return true;
   for (const PoMessage& message : catalog.messages) {
     if (message.id.empty() && !message.context) continue;
@@ -71,14 +70,12 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     header.language = how.language;
     header.pluralForms = PluralFormsFor(how.language);
   }
-  const auto bytesOf = [&](std::string_view fileName, CatalogBuilder& builder) {
+  // The catalog of builder's entries into bytes, its warnings into warnings.
+  const auto write = [&](std::string_view fileName, CatalogBuilder& builder, std::string& bytes) {
     header.projectIdVersion = platform.Conversion().FileNameInUtf8(ExtractFileName(fileName));
-    std::vector<PoMessage>& messages = builder.Messages();
-    if (how.format == CatalogFormat::Pot) {
-      for (PoMessage& message : messages) message.str = {""};
-    }
     warnings.insert(warnings.end(), builder.Warnings().begin(), builder.Warnings().end());
-    return WritePoCatalog(header, messages);
+    bytes.clear();
+    builder.AppendCatalog(bytes, header, how.format == CatalogFormat::Po);
   };
 
   // Without translated sources nothing but memory can fail on the way, so each source's
@@ -88,8 +85,8 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
   // every source is through.
   const bool one = !how.catalogFile.empty();
   const bool harvest = !how.translatedFolder.empty();
-  std::optional<CatalogBuilder> whole;
-  if (one) whole.emplace(codePage);
+  CatalogBuilder builder(codePage);  // one source's entries at a time, or the batch's
+  std::string bytes;
   std::vector<std::pair<std::string, std::string>> held;  // path, bytes
   TStringList translatedLines;
   XstrBlocks translatedBlocks;
@@ -103,9 +100,7 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     const std::string& source = LoadedFiles[index];
     const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
     FindXstrBlocks(SourceLines[index], search, ReportBlocks);
-    std::optional<CatalogBuilder> own;
-    if (!one) own.emplace(codePage);
-    CatalogBuilder& builder = one ? *whole : *own;
+    if (!one) builder.Clear();
     if (harvest) {
       const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
       translatedLines.LoadFromFile(translated);
@@ -117,16 +112,19 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     }
     if (one) continue;
     const std::string path = JoinPath(folder, CatalogFileName(ExtractFileName(source), how.format));
-    std::string bytes = bytesOf(source, builder);
+    write(source, builder, bytes);
     if (harvest) {
-      held.emplace_back(path, std::move(bytes));
+      held.emplace_back(path, bytes);
     } else if (!WriteCatalog(path, bytes)) {
       return stopped();
     }
   }
-  if (one) held.emplace_back(how.catalogFile, bytesOf(how.catalogFile, *whole));
-  for (const auto& [path, bytes] : held) {
-    if (!WriteCatalog(path, bytes)) return stopped();
+  if (one) {
+    write(how.catalogFile, builder, bytes);
+    held.emplace_back(how.catalogFile, std::move(bytes));
+  }
+  for (const auto& [path, catalog] : held) {
+    if (!WriteCatalog(path, catalog)) return stopped();
   }
   if (!one) LastSaveDir = folder;
   ui_.Inform(std::string(Display(texts::ExportCompleted)), {});

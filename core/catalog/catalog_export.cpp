@@ -1,6 +1,8 @@
 #include "core/catalog/catalog_export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <new>
 
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
@@ -18,32 +20,30 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The extracted comment of a statement: the text before XSTR on its line, "XSTR" and the
-// statement's number (what stands between the comma after the text and the ")").
-std::string Comment(int codePage, const TStringList& source, const XstrStatement& statement) {
-  std::string comment;
+// Appends the extracted comment of a statement to out: the text before XSTR on its line,
+// "XSTR" and the statement's number (what stands between the comma after the text and the
+// ")"). scratch is kept from call to call.
+void AppendComment(int codePage, const TStringList& source, const XstrStatement& statement,
+                   std::string& out, std::string& scratch) {
   std::size_t bad = 0;
   const std::string_view line = source.Strings(statement.xstr.line);
-  if (!DecodeText(codePage, Trimmed(line.substr(0, statement.xstr.offset)), comment, bad)) {
-    comment.clear();
+  if (DecodeText(codePage, Trimmed(line.substr(0, statement.xstr.offset)), scratch, bad) &&
+      !scratch.empty()) {
+    out += scratch;
+    out += ' ';
   }
-  if (!comment.empty()) comment += ' ';
-  comment += "XSTR";
-  if (!statement.closed) return comment;
+  out += "XSTR";
+  if (!statement.closed) return;
   const std::string_view text = source.Text();
   const std::size_t after = source.LineStart(statement.textEnd.line) + statement.textEnd.offset + 1;
   const std::size_t close = text.find(')', after);
   const std::size_t comma = text.find(',', after);
-  if (close == std::string_view::npos || comma == std::string_view::npos || comma > close) {
-    return comment;
+  if (close == std::string_view::npos || comma == std::string_view::npos || comma > close) return;
+  if (DecodeText(codePage, Trimmed(text.substr(comma + 1, close - comma - 1)), scratch, bad) &&
+      !scratch.empty()) {
+    out += ' ';
+    out += scratch;
   }
-  std::string number;
-  if (DecodeText(codePage, Trimmed(text.substr(comma + 1, close - comma - 1)), number, bad) &&
-      !number.empty()) {
-    comment += ' ';
-    comment += number;
-  }
-  return comment;
 }
 
 }  // namespace
@@ -139,6 +139,18 @@ void CheckPairing(const std::string& path, const TStringList& source, const Xstr
   }
 }
 
+void CatalogBuilder::Clear() {
+  entries_.clear();
+  occurrences_.clear();
+  ids_.clear();
+  translations_.clear();
+  comments_.clear();
+  names_.clear();
+  byId_.Clear();
+  warnings_.clear();
+  translatedAt_.clear();
+}
+
 void CatalogBuilder::AddSource(const std::string& path, std::string_view referenceName,
                                const TStringList& source, const XstrBlocks& blocks) {
   Add(path, referenceName, source, blocks, nullptr);
@@ -151,13 +163,26 @@ void CatalogBuilder::AddSource(const std::string& path, std::string_view referen
   Add(path, referenceName, source, blocks, &translated);
 }
 
+CatalogBuilder::Piece CatalogBuilder::Append(std::string& text, std::string_view piece) {
+  // The pieces' offsets are 32 bits: a batch whose texts outgrow them is out of memory.
+  if (text.size() + piece.size() > kNone) throw std::bad_alloc();
+  const Piece at{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(piece.size())};
+  text += piece;
+  return at;
+}
+
 void CatalogBuilder::Add(const std::string& path, std::string_view referenceName,
                          const TStringList& source, const XstrBlocks& blocks,
                          const TranslatedSource* translated) {
-  // At most one entry per statement: grown once, not entry by entry.
-  const std::size_t most = messages_.size() + blocks.statements.size();
-  if (messages_.capacity() < most) messages_.reserve(std::max(most, messages_.capacity() * 2));
-  byId_.reserve(most);
+  // At most one entry and one occurrence per statement: grown once, not statement by statement.
+  const auto grow = [](auto& list, std::size_t most) {
+    if (list.capacity() < most) list.reserve(std::max(most, list.capacity() * 2));
+  };
+  grow(entries_, entries_.size() + blocks.statements.size());
+  grow(occurrences_, occurrences_.size() + blocks.statements.size());
+  byId_.Reserve(entries_.size() + blocks.statements.size());
+  const auto name = static_cast<std::uint32_t>(names_.size());
+  names_.emplace_back(referenceName);
   for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
     const XstrStatement& statement = blocks.statements[k];
     if (!statement.hasText || !statement.textClosed) continue;
@@ -169,20 +194,30 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
                            std::string(Display(texts::TextDoesNotDecode))});
       continue;
     }
-    const auto [at, added] = byId_.try_emplace(decoded_, messages_.size());
-    if (added) {
-      messages_.emplace_back();
-      messages_.back().id = decoded_;
-      messages_.back().str.emplace_back();
+    const std::size_t next = entries_.size();
+    const std::size_t at = byId_.Insert(TextIndex::Hash(decoded_), next, [this](std::size_t i) {
+      return View(ids_, entries_[i].id) == decoded_;
+    });
+    if (at == next) entries_.push_back(Entry{Append(ids_, decoded_), {}, kNone, kNone});
+    Entry& entry = entries_[at];
+
+    Occurrence occurrence;
+    occurrence.name = name;
+    occurrence.line = static_cast<std::uint32_t>(statement.xstr.line + 1);
+    const std::size_t commentBegin = comments_.size();
+    AppendComment(codePage_, source, statement, comments_, comment_);
+    if (comments_.size() > kNone) throw std::bad_alloc();
+    occurrence.comment = {static_cast<std::uint32_t>(commentBegin),
+                          static_cast<std::uint32_t>(comments_.size() - commentBegin)};
+    const auto index = static_cast<std::uint32_t>(occurrences_.size());
+    occurrences_.push_back(occurrence);
+    if (entry.last == kNone) {
+      entry.first = index;
+    } else {
+      occurrences_[entry.last].next = index;
     }
-    PoMessage& message = messages_[at->second];
-    std::string reference(referenceName);
-    reference += ':';
-    reference += std::to_string(statement.xstr.line + 1);
-    if (message.references.empty() || message.references.back() != reference) {
-      message.references.push_back(std::move(reference));
-    }
-    message.extractedComments.push_back(Comment(codePage_, source, statement));
+    entry.last = index;
+
     if (translated == nullptr) continue;
     const XstrStatement& other = translated->blocks.statements[k];
     if (!other.textClosed) continue;
@@ -191,15 +226,68 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
       warnings_.push_back({translated->path, line, std::string(Display(texts::TranslationDoesNotDecode))});
       continue;
     }
-    if (translation_ == message.id) continue;
-    const auto [first, fresh] = translatedAt_.try_emplace(at->second, Translation{translated->path, line});
+    if (translation_ == View(ids_, entry.id)) continue;
+    const auto [first, fresh] = translatedAt_.try_emplace(at, Translation{translated->path, line});
     if (fresh) {
-      message.str = {translation_};
-    } else if (message.str[0] != translation_) {
+      entry.translation = Append(translations_, translation_);
+    } else if (View(translations_, entry.translation) != translation_) {
       warnings_.push_back({translated->path, line,
                            Fill(Display(texts::TranslatedTwoWays),
                                 {first->second.path, std::to_string(first->second.line)})});
     }
+  }
+}
+
+template <typename F>
+void CatalogBuilder::ForEachOccurrence(const Entry& entry, std::string& reference, F f) const {
+  const Occurrence* previous = nullptr;
+  for (std::uint32_t o = entry.first; o != kNone; o = occurrences_[o].next) {
+    const Occurrence& occurrence = occurrences_[o];
+    reference.clear();
+    // Two statements on one line have one reference.
+    if (previous == nullptr || previous->name != occurrence.name || previous->line != occurrence.line) {
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, occurrence.line).ptr;
+      reference += names_[occurrence.name];
+      reference += ':';
+      reference.append(digits, end);
+    }
+    f(occurrence, std::string_view(reference));
+    previous = &occurrence;
+  }
+}
+
+std::vector<PoMessage> CatalogBuilder::Messages() const {
+  std::vector<PoMessage> messages(entries_.size());
+  std::string reference;
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    PoMessage& message = messages[k];
+    message.id = View(ids_, entries_[k].id);
+    message.str = {std::string(View(translations_, entries_[k].translation))};
+    ForEachOccurrence(entries_[k], reference,
+                      [&](const Occurrence& occurrence, std::string_view ref) {
+                        message.extractedComments.emplace_back(View(comments_, occurrence.comment));
+                        if (!ref.empty()) message.references.emplace_back(ref);
+                      });
+  }
+  return messages;
+}
+
+void CatalogBuilder::AppendCatalog(std::string& out, const PoHeaderFields& header,
+                                   bool withTranslations) const {
+  AppendPoHeader(out, header);
+  std::string reference;
+  for (const Entry& entry : entries_) {
+    out += '\n';
+    for (std::uint32_t o = entry.first; o != kNone; o = occurrences_[o].next) {
+      AppendPoComment(out, "#.", View(comments_, occurrences_[o].comment));
+    }
+    ForEachOccurrence(entry, reference, [&](const Occurrence&, std::string_view ref) {
+      if (!ref.empty()) AppendPoReference(out, ref);
+    });
+    AppendPoString(out, "", "msgid", View(ids_, entry.id));
+    AppendPoString(out, "", "msgstr",
+                   withTranslations ? View(translations_, entry.translation) : std::string_view());
   }
 }
 

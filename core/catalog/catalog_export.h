@@ -4,6 +4,7 @@
 // "NAME:LINE" for each line on which the text's XSTR stands and an extracted comment for each
 // occurrence ("$Name: XSTR 1": what stands before XSTR on its line, and the statement's number).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "core/catalog/po_file.h"
 #include "core/text/string_list.h"
+#include "core/text/text_index.h"
 #include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {
@@ -52,24 +54,65 @@ class CatalogBuilder {
   void AddSource(const std::string& path, std::string_view referenceName, const TStringList& source,
                  const XstrBlocks& blocks, const TranslatedSource& translated);
 
-  const std::vector<PoMessage>& Messages() const { return messages_; }
-  std::vector<PoMessage>& Messages() { return messages_; }
+  // Forgets every entry and warning, keeping the memory for the next source.
+  void Clear();
+
+  // The entries as catalog messages.
+  std::vector<PoMessage> Messages() const;
+  // Appends the whole catalog, as AppendPoCatalog(out, header, Messages()) writes it; without
+  // translations for a template.
+  void AppendCatalog(std::string& out, const PoHeaderFields& header, bool withTranslations) const;
   const std::vector<CatalogWarning>& Warnings() const { return warnings_; }
 
  private:
-  int codePage_;
-  std::vector<PoMessage> messages_;
-  std::unordered_map<std::string, std::size_t> byId_;
-  std::vector<CatalogWarning> warnings_;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // An entry and its occurrences, their texts held in the builder's own strings, so that a
+  // source adds no allocation per statement once the builder has grown.
+  struct Piece {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+  };
+  struct Entry {
+    Piece id;           // in ids_
+    Piece translation;  // in translations_; empty: none
+    std::uint32_t first = kNone;  // occurrences_, chained by next
+    std::uint32_t last = kNone;
+  };
+  struct Occurrence {
+    std::uint32_t name = 0;  // in names_
+    std::uint32_t line = 0;  // from 1
+    Piece comment;           // in comments_
+    std::uint32_t next = kNone;
+  };
   struct Translation {
     std::string path;
     int line = 0;
   };
+
   void Add(const std::string& path, std::string_view referenceName, const TStringList& source,
            const XstrBlocks& blocks, const TranslatedSource* translated);
+  static std::string_view View(const std::string& text, Piece piece) {
+    return std::string_view(text).substr(piece.begin, piece.size);
+  }
+  static Piece Append(std::string& text, std::string_view piece);
+  // Calls f(occurrence, reference) for each occurrence of entry, reference being "NAME:LINE"
+  // for the first occurrence on a line and empty for the others.
+  template <typename F>
+  void ForEachOccurrence(const Entry& entry, std::string& reference, F f) const;
+
+  int codePage_;
+  std::vector<Entry> entries_;
+  std::vector<Occurrence> occurrences_;
+  std::string ids_;
+  std::string translations_;
+  std::string comments_;
+  std::vector<std::string> names_;
+  TextIndex byId_;  // entries_ by id
+  std::vector<CatalogWarning> warnings_;
 
   std::string decoded_;  // kept from text to text
   std::string translation_;
+  std::string comment_;
   std::unordered_map<std::size_t, Translation> translatedAt_;  // by entry: where its translation came from
 };
 

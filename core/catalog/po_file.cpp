@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/code_page.h"
+#include "core/text/text_index.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
 
@@ -329,9 +329,12 @@ Charset KindOf(std::string_view charset) {
 // The parser of a catalog's lines.
 class Reader {
  public:
-  Reader(const CatalogText& text, PoCatalog& catalog) : text_(text), catalog_(catalog) {}
+  Reader(const CatalogText& text, PoCatalog& catalog, bool withComments)
+      : text_(text), catalog_(catalog), withComments_(withComments) {}
 
   void Run() {
+    // An entry takes two lines at least: its messages are never moved as the list grows.
+    catalog_.messages.reserve(text_.LineCount() / 2 + 1);
     for (std::size_t i = 0; i < text_.LineCount(); ++i) {
       line_ = i;
       lineBad_ = text_.Bad(i);
@@ -396,10 +399,14 @@ class Reader {
     EndOfStrings();
     if (lineBad_) pendingBad_ = true;
     const char kind = rest.empty() ? ' ' : rest.front();
+    if (kind == ',') {
+      AddFlags(rest.substr(1), pending_.flags);
+      return;
+    }
+    if (!withComments_) return;
     switch (kind) {
       case '.': pending_.extractedComments.push_back(CommentText(rest.substr(1))); break;
       case ':': AddReferences(rest.substr(1), pending_.references); break;
-      case ',': AddFlags(rest.substr(1), pending_.flags); break;
       default: pending_.translatorComments.push_back(CommentText(rest)); break;
     }
   }
@@ -661,10 +668,16 @@ class Reader {
     entry_.id = std::move(id_.text);
     if (hasPlural_) entry_.idPlural = std::move(plural_.text);
     if (!entry_.obsolete && good) {
-      const auto [first, added] =
-          firstDefinition_.try_emplace(std::make_pair(entry_.context, entry_.id), entry_.idPlace);
-      if (!added) {
-        Error(entry_.idPlace, texts::PoDuplicateMessage, {std::to_string(first->second.line)});
+      const std::size_t index = catalog_.messages.size();
+      std::size_t hash = TextIndex::Hash(entry_.id);
+      if (entry_.context) hash ^= TextIndex::Hash(*entry_.context) * 0x9E3779B97F4A7C15u + 1;
+      const std::size_t first = definitions_.Insert(hash, index, [this](std::size_t k) {
+        const PoMessage& defined = catalog_.messages[k];
+        return defined.id == entry_.id && defined.context == entry_.context;
+      });
+      if (first != index) {
+        Error(entry_.idPlace, texts::PoDuplicateMessage,
+              {std::to_string(catalog_.messages[first].idPlace.line)});
         good = false;
       }
     }
@@ -676,6 +689,7 @@ class Reader {
 
   const CatalogText& text_;
   PoCatalog& catalog_;
+  const bool withComments_;
   std::size_t line_ = 0;
   bool lineBad_ = false;
 
@@ -694,14 +708,14 @@ class Reader {
   Field* target_ = nullptr;  // the string that a quoted part goes on
   bool swallow_ = false;     // quoted parts after an error are passed over without one
   std::optional<Field> header_;
-  std::map<std::pair<std::optional<std::string>, std::string>, PoPlace> firstDefinition_;
+  TextIndex definitions_;  // the live entries read so far, by msgctxt and msgid
 };
 
 PoCatalog ReadWith(const CatalogText& text, std::vector<PoProblem> problems,
-                   std::optional<Field>* header) {
+                   std::optional<Field>* header, bool withComments) {
   PoCatalog catalog;
   catalog.errors = std::move(problems);
-  Reader reader(text, catalog);
+  Reader reader(text, catalog, withComments);
   reader.Run();
   if (header != nullptr) *header = reader.Header();
   // Problems in the order of their places.
@@ -725,69 +739,15 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
   return lines;
 }
 
-void AppendString(std::string& out, std::string_view prefix, std::string_view keyword,
-                  std::string_view text) {
-  out += prefix;
-  out += keyword;
-  out += ' ';
-  const std::size_t lineBreak = text.find('\n');
-  if (lineBreak == std::string_view::npos || lineBreak + 1 == text.size()) {
-    AppendPoQuoted(out, text);
-    out += '\n';
-    return;
-  }
-  out += "\"\"\n";
-  for (const std::string_view line : LinesOf(text)) {
-    out += prefix;
-    AppendPoQuoted(out, line);
-    out += '\n';
-  }
-}
-
-// Comment lines of one mark, one per line of each text.
 void AppendComments(std::string& out, std::string_view mark,
                     const std::vector<std::string>& comments) {
-  for (const std::string& comment : comments) {
-    std::size_t begin = 0;
-    for (;;) {
-      const std::size_t end = std::min(comment.find('\n', begin), comment.size());
-      out += mark;
-      if (end > begin) {
-        out += ' ';
-        out.append(comment, begin, end - begin);
-      }
-      out += '\n';
-      if (end == comment.size()) break;
-      begin = end + 1;
-    }
-  }
-}
-
-// "NAME:LINE" with NAME between U+2068 and U+2069 when it holds white space.
-std::string ReferenceText(std::string_view reference) {
-  if (reference.find_first_of(" \t") == std::string_view::npos) return std::string(reference);
-  std::size_t nameEnd = reference.size();
-  const std::size_t colon = reference.rfind(':');
-  if (colon != std::string_view::npos && colon + 1 < reference.size() &&
-      std::all_of(reference.begin() + static_cast<std::ptrdiff_t>(colon) + 1, reference.end(),
-                  IsDigit)) {
-    nameEnd = colon;
-  }
-  std::string text(kIsolateBegin);
-  text += reference.substr(0, nameEnd);
-  text += kIsolateEnd;
-  text += reference.substr(nameEnd);
-  return text;
+  for (const std::string& comment : comments) AppendPoComment(out, mark, comment);
 }
 
 void AppendMessage(std::string& out, const PoMessage& message) {
   AppendComments(out, "#", message.translatorComments);
   AppendComments(out, "#.", message.extractedComments);
-  for (const std::string& reference : message.references) {
-    out += "#: ";
-    out += ReferenceText(reference);
-    out += '\n';
-  }
+  for (const std::string& reference : message.references) AppendPoReference(out, reference);
   if (!message.flags.empty()) {
     out += "#,";
     for (std::size_t k = 0; k < message.flags.size(); ++k) {
@@ -797,17 +757,17 @@ void AppendMessage(std::string& out, const PoMessage& message) {
     out += '\n';
   }
   const std::string_view prefix = message.obsolete ? "#~ " : "";
-  if (message.context) AppendString(out, prefix, "msgctxt", *message.context);
-  AppendString(out, prefix, "msgid", message.id);
+  if (message.context) AppendPoString(out, prefix, "msgctxt", *message.context);
+  AppendPoString(out, prefix, "msgid", message.id);
   if (message.idPlural) {
-    AppendString(out, prefix, "msgid_plural", *message.idPlural);
+    AppendPoString(out, prefix, "msgid_plural", *message.idPlural);
     const std::size_t forms = std::max<std::size_t>(message.str.size(), 1);
     for (std::size_t k = 0; k < forms; ++k) {
-      AppendString(out, prefix, "msgstr[" + std::to_string(k) + "]",
+      AppendPoString(out, prefix, "msgstr[" + std::to_string(k) + "]",
                    k < message.str.size() ? std::string_view(message.str[k]) : "");
     }
   } else {
-    AppendString(out, prefix, "msgstr", message.str.empty() ? "" : message.str.front());
+    AppendPoString(out, prefix, "msgstr", message.str.empty() ? "" : message.str.front());
   }
 }
 
@@ -825,11 +785,11 @@ PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset) {
   return PlaceInSpans(message.strSpans, offset);
 }
 
-PoCatalog ReadPoCatalog(std::string_view bytes) {
+PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments) {
   std::vector<PoProblem> problems;
   const CatalogText utf8 = CatalogText::Utf8(bytes, problems);
   std::optional<Field> header;
-  PoCatalog catalog = ReadWith(utf8, std::move(problems), &header);
+  PoCatalog catalog = ReadWith(utf8, std::move(problems), &header, withComments);
   catalog.charset = "UTF-8";
   if (!header) return catalog;
   const auto charset = HeaderCharset(header->text);
@@ -839,7 +799,7 @@ PoCatalog ReadPoCatalog(std::string_view bytes) {
   if (kind == Charset::Cp932) {
     std::vector<PoProblem> decodeProblems;
     const CatalogText decoded = CatalogText::Cp932(bytes, decodeProblems);
-    PoCatalog read = ReadWith(decoded, std::move(decodeProblems), nullptr);
+    PoCatalog read = ReadWith(decoded, std::move(decodeProblems), nullptr, withComments);
     read.charset = std::move(catalog.charset);
     return read;
   }
@@ -849,6 +809,65 @@ PoCatalog ReadPoCatalog(std::string_view bytes) {
                                   texts::PoUnknownCharset, {charset->first}));
   }
   return catalog;
+}
+
+void AppendPoString(std::string& out, std::string_view prefix, std::string_view keyword,
+                    std::string_view text) {
+  out += prefix;
+  out += keyword;
+  out += ' ';
+  const std::size_t lineBreak = text.find('\n');
+  if (lineBreak == std::string_view::npos || lineBreak + 1 == text.size()) {
+    AppendPoQuoted(out, text);
+    out += '\n';
+    return;
+  }
+  out += "\"\"\n";
+  // One quoted line per line, each with its line break.
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
+    out += prefix;
+    AppendPoQuoted(out, text.substr(begin, end - begin));
+    out += '\n';
+    begin = end;
+  }
+}
+
+void AppendPoComment(std::string& out, std::string_view mark, std::string_view comment) {
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = std::min(comment.find('\n', begin), comment.size());
+    out += mark;
+    if (end > begin) {
+      out += ' ';
+      out.append(comment, begin, end - begin);
+    }
+    out += '\n';
+    if (end == comment.size()) break;
+    begin = end + 1;
+  }
+}
+
+void AppendPoReference(std::string& out, std::string_view reference) {
+  out += "#: ";
+  if (reference.find_first_of(" \t") == std::string_view::npos) {
+    out += reference;
+    out += '\n';
+    return;
+  }
+  std::size_t nameEnd = reference.size();
+  const std::size_t colon = reference.rfind(':');
+  if (colon != std::string_view::npos && colon + 1 < reference.size() &&
+      std::all_of(reference.begin() + static_cast<std::ptrdiff_t>(colon) + 1, reference.end(),
+                  IsDigit)) {
+    nameEnd = colon;
+  }
+  out += kIsolateBegin;
+  out += reference.substr(0, nameEnd);
+  out += kIsolateEnd;
+  out += reference.substr(nameEnd);
+  out += '\n';
 }
 
 std::string PoQuoted(std::string_view text) {
@@ -898,6 +917,12 @@ void AppendPoQuoted(std::string& out, std::string_view text) {
 }
 
 std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMessage>& messages) {
+  std::string out;
+  AppendPoCatalog(out, header, messages);
+  return out;
+}
+
+void AppendPoHeader(std::string& out, const PoHeaderFields& header) {
   std::string fields;
   const auto field = [&fields](std::string_view name, std::string_view value) {
     fields += name;
@@ -917,17 +942,21 @@ std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMes
   if (header.pluralForms) field("Plural-Forms", *header.pluralForms);
   field("X-Generator", header.generator);
 
-  std::string out = "msgid \"\"\nmsgstr \"\"\n";
+  out += "msgid \"\"\nmsgstr \"\"\n";
   for (const std::string_view line : LinesOf(fields)) {
     AppendPoQuoted(out, line);
     out += '\n';
   }
+}
+
+void AppendPoCatalog(std::string& out, const PoHeaderFields& header,
+                     const std::vector<PoMessage>& messages) {
+  AppendPoHeader(out, header);
   for (const PoMessage& message : messages) {
     if (message.id.empty() && !message.context) continue;  // a header read from a catalog
     out += '\n';
     AppendMessage(out, message);
   }
-  return out;
 }
 
 std::string PoRevisionDate(int year, int month, int day, int hour, int minute, int offsetMinutes) {

@@ -88,8 +88,10 @@ struct PoCatalog {
 // escaped byte included: strings are UTF-8 after their escapes are undone). The other entries
 // are read all the same; an entry with an error is left out. A Shift-JIS catalog is decoded
 // with the platform's conversion (Platform::Conversion()), which throws Exception where the
-// system has none for code page 932.
-PoCatalog ReadPoCatalog(std::string_view bytes);
+// system has none for code page 932. Without withComments the entries come without their
+// translator comments, extracted comments and references (the write-back needs none of them);
+// flags are always read.
+PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments = true);
 
 // The fields of a header entry that a catalog writer fills; the others are fixed (MIME-Version
 // 1.0, Content-Type text/plain in UTF-8, Content-Transfer-Encoding 8bit). Each value is one
@@ -111,6 +113,19 @@ struct PoHeaderFields {
 // line break before its end is written as "" and one quoted line per line; any other string
 // stays on one line however long it is. The texts are written as they are: UTF-8 in, UTF-8 out.
 std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMessage>& messages);
+// The same, appended to out (whose memory a batch reuses from catalog to catalog).
+void AppendPoCatalog(std::string& out, const PoHeaderFields& header,
+                     const std::vector<PoMessage>& messages);
+
+// The pieces of a catalog as AppendPoCatalog writes them, for writers of their own entries:
+// the header entry; "#. " comment lines, one per line of comment (mark "#." or "#"); a "#: "
+// line of one reference "NAME:LINE"; a keyword and its string ("msgid \"...\"\n"), each line
+// behind prefix ("#~ " for an obsolete entry).
+void AppendPoHeader(std::string& out, const PoHeaderFields& header);
+void AppendPoComment(std::string& out, std::string_view mark, std::string_view comment);
+void AppendPoReference(std::string& out, std::string_view reference);
+void AppendPoString(std::string& out, std::string_view prefix, std::string_view keyword,
+                    std::string_view text);
 
 // A string as a PO quoted string, '"' included, with \\ \" \t \n \r \a \b \f \v and other
 // control characters (octal, three digits) escaped.

@@ -1,5 +1,8 @@
 #include "core/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarnex {
 
 std::size_t Utf8SequenceLength(unsigned char lead) {
@@ -32,9 +35,25 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+namespace {
+
+// The offset of the first byte from i on that is not ASCII (or text.size()), eight at a time.
+std::size_t SkipAscii(std::string_view text, std::size_t i) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 std::size_t FirstInvalidUtf8(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size()) {
+  while ((i = SkipAscii(text, i)) < text.size()) {
     const std::size_t length = Utf8CharacterLength(text, i);
     if (length == 0) return i;
     i += length;
@@ -42,11 +61,6 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
+bool IsAscii(std::string_view text) { return SkipAscii(text, 0) == text.size(); }
 
 }  // namespace tarnex

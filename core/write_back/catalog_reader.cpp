@@ -32,14 +32,18 @@ WriteBackProblem Problem(bool error, PoPlace place, const SystemText& text) {
 }  // namespace
 
 CatalogIndex::CatalogIndex(const PoCatalog& catalog) : catalog_(catalog) {
+  byId_.Reserve(catalog.messages.size());
   for (std::size_t i = 0; i < catalog.messages.size(); ++i) {
-    if (Used(catalog.messages[i])) byId_.try_emplace(catalog.messages[i].id, i);
+    const std::string& id = catalog.messages[i].id;
+    if (!Used(catalog.messages[i])) continue;
+    byId_.Insert(TextIndex::Hash(id), i, [&](std::size_t k) { return catalog.messages[k].id == id; });
   }
 }
 
-const PoMessage* CatalogIndex::Find(const std::string& id) const {
-  const auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : &catalog_.messages[it->second];
+const PoMessage* CatalogIndex::Find(std::string_view id) const {
+  const std::size_t k =
+      byId_.Find(TextIndex::Hash(id), [&](std::size_t i) { return catalog_.messages[i].id == id; });
+  return k == TextIndex::kNone ? nullptr : &catalog_.messages[k];
 }
 
 CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& source,
@@ -79,27 +83,29 @@ void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement,
   if (leading != (message.id.front() == '\n') || trailing != (message.id.back() == '\n')) {
     Add(Problem(false, message.strPlace, texts::NewlineMismatch));
   }
-  // Encode line by line; the replacement begins where the translation does in the catalog.
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = std::min(str.find('\n', start), str.size());
-    const std::string_view line = std::string_view(str).substr(start, end - start);
-    std::string& encoded = encoded_.emplace_back();
+  // The whole translation at once: a line break is the byte 0x0A in every encoding a source
+  // can have, never part of another character, so the encoded text is cut at its line breaks.
+  // Text that needs no conversion is viewed where it stands in the catalog.
+  std::string_view encoded = str;
+  if (codePage != kCodePageUtf8 && !IsAscii(str)) {
+    std::string& converted = encoded_.emplace_back();
     std::size_t bad = 0;
-    if (IsAscii(line) || codePage == kCodePageUtf8) {
-      encoded.assign(line);
-    } else if (!CurrentPlatform().Conversion().FromUtf8(codePage, line, encoded, bad)) {
-      Add(Problem(true, PlaceOf(message, start + bad), texts::CharacterNotInEncoding));
+    if (!CurrentPlatform().Conversion().FromUtf8(codePage, str, converted, bad)) {
+      Add(Problem(true, PlaceOf(message, bad), texts::CharacterNotInEncoding));
+      encoded_.pop_back();
       return;
     }
-    lines.push_back(encoded);
-    if (end == str.size()) break;
-    start = end + 1;
+    encoded = converted;
   }
   const PoPlace place = PlaceOf(message, 0);
   BeginReplacement(statement, place.line - 1, static_cast<std::size_t>(place.column - 1));
-  for (const std::string_view line : lines) AddLine(line);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(encoded.find('\n', start), encoded.size());
+    AddLine(encoded.substr(start, end - start));
+    if (end == encoded.size()) break;
+    start = end + 1;
+  }
 }
 
 int CatalogReader::Column(int, std::size_t offset) const { return static_cast<int>(offset) + 1; }

@@ -7,11 +7,11 @@
 
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/catalog/po_file.h"
 #include "core/text/string_list.h"
+#include "core/text/text_index.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/xstr_blocks.h"
 
@@ -23,11 +23,11 @@ class CatalogIndex {
   explicit CatalogIndex(const PoCatalog& catalog);
   const PoCatalog& Catalog() const { return catalog_; }
   // The entry whose msgid is id, or nullptr.
-  const PoMessage* Find(const std::string& id) const;
+  const PoMessage* Find(std::string_view id) const;
 
  private:
   const PoCatalog& catalog_;
-  std::unordered_map<std::string, std::size_t> byId_;
+  TextIndex byId_;
 };
 
 // What msgfmt --statistics counts, for the entries that a source's statements matched.
@@ -55,7 +55,7 @@ class CatalogReader : public EditedTexts {
  private:
   void Translate(const PoMessage& message, std::uint32_t statement, int codePage);
 
-  std::deque<std::string> encoded_;  // the translations' lines, which the replacements view
+  std::deque<std::string> encoded_;  // the translations that were converted; replacements view them
   std::vector<bool> matched_;
   CatalogCounts counts_;
 };

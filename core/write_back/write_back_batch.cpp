@@ -116,7 +116,7 @@ void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
     return;
   }
   ReadWholeFileReusing(EditedPathOf(request, source), buffers.catalog);
-  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view());
+  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view(), false);
   if (!catalog.errors.empty()) {
     checked.problems = CatalogErrors(catalog);
     checked.errors = static_cast<int>(checked.problems.size());
@@ -194,7 +194,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   if (request.form == EditedForm::Catalog && !request.catalogFile.empty()) {
     ByteBuffer bytes;
     ReadWholeFile(request.catalogFile, bytes);
-    shared.catalog = ReadPoCatalog(bytes.view());
+    shared.catalog = ReadPoCatalog(bytes.view(), false);
     if (!shared.catalog.errors.empty()) {
       for (WriteBackProblem& problem : CatalogErrors(shared.catalog)) {
         result.problems.push_back({request.catalogFile, std::move(problem)});

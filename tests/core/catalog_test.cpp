@@ -71,20 +71,24 @@ TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
   ASSERT_EQ(built.Warnings().size(), 1u);
   EXPECT_EQ(built.Warnings()[0].source, "dir/m.fs2");
   EXPECT_EQ(built.Warnings()[0].line, 8);
+  const PoHeaderFields header;
+  std::string written;
+  built.AppendCatalog(written, header, true);
+  EXPECT_EQ(written, WritePoCatalog(header, messages));
 }
 
 // A source's catalog with translations, read back as a translator's tool would hand it in.
 std::string Translated(std::string_view source,
                        const std::vector<std::pair<std::string, std::string>>& translations) {
-  CatalogBuilder built = Entries(source);
-  for (PoMessage& message : built.Messages()) {
+  std::vector<PoMessage> messages = Entries(source).Messages();
+  for (PoMessage& message : messages) {
     for (const auto& [id, str] : translations) {
       if (message.id == id) message.str = {str};
     }
   }
   PoHeaderFields header;
   header.language = "ja";
-  return WritePoCatalog(header, built.Messages());
+  return WritePoCatalog(header, messages);
 }
 
 struct BackIn {
@@ -202,7 +206,11 @@ TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
     const std::string source = test::ReadFile(path);
     const CatalogBuilder built = Entries(source);
     PoHeaderFields header;
-    EXPECT_EQ(WriteBack(source, WritePoCatalog(header, built.Messages())).merged, source);
+    // The builder writes its own entries as the catalog writer writes them as messages.
+    std::string written;
+    built.AppendCatalog(written, header, true);
+    EXPECT_TRUE(written == WritePoCatalog(header, built.Messages()));
+    EXPECT_EQ(WriteBack(source, written).merged, source);
     std::vector<PoMessage> same = built.Messages();
     std::vector<PoMessage> other = built.Messages();
     for (PoMessage& m : same) m.str = {m.id};
@@ -211,10 +219,10 @@ TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
     const BackIn back = WriteBack(source, WritePoCatalog(header, other));
     ASSERT_TRUE(std::none_of(back.problems.begin(), back.problems.end(),
                              [](const WriteBackProblem& p) { return p.error; }));
-    const CatalogBuilder again = Entries(back.merged);
-    ASSERT_EQ(again.Messages().size(), other.size());
+    const std::vector<PoMessage> again = Entries(back.merged).Messages();
+    ASSERT_EQ(again.size(), other.size());
     for (std::size_t k = 0; k < other.size(); ++k) {
-      EXPECT_EQ(again.Messages()[k].id, other[k].str[0]);
+      EXPECT_EQ(again[k].id, other[k].str[0]);
     }
     ++files;
   }
@@ -280,6 +288,17 @@ Harvest HarvestPair(std::string_view source, std::string_view translated) {
   }
   harvest.messages = builder.Messages();
   harvest.warnings = builder.Warnings();
+  // The builder writes its entries, with their translations or as a template, as the catalog
+  // writer writes them as messages.
+  const PoHeaderFields header;
+  std::string written;
+  builder.AppendCatalog(written, header, true);
+  EXPECT_EQ(written, WritePoCatalog(header, harvest.messages));
+  std::vector<PoMessage> untranslated = harvest.messages;
+  for (PoMessage& message : untranslated) message.str = {""};
+  written.clear();
+  builder.AppendCatalog(written, header, false);
+  EXPECT_EQ(written, WritePoCatalog(header, untranslated));
   return harvest;
 }
 
