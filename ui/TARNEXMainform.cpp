@@ -182,6 +182,7 @@ void TForm1::Button2Click() {
     how.language = "ja";
     how.revisionDate = RevisionDate();
     how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+    how.listWarnings = true;
     std::vector<tarnex::CatalogWarning> warnings;
     state_->ExportCatalogs(how, warnings);
   });

@@ -247,6 +247,7 @@ void MainWindow::Button2Click() {
     how.language = "ja";
     how.revisionDate = RevisionDate();
     how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+    how.listWarnings = true;
     std::vector<CatalogWarning> warnings;
     session_.ExportCatalogs(how, warnings);
   });

@@ -46,32 +46,37 @@ void Session::LoadSourceFiles(const std::vector<std::string>& files) {
 
 namespace {
 
-// At most this many problems are listed in a message; the rest are counted.
-constexpr std::size_t kProblemsShown = 20;
-
-// "NAME_XSTR.txt 12行目: message" for each of the first problems of a kind.
+// The first problems of a kind, as the windows list them.
 std::vector<std::string> ProblemLines(const WriteBackResult& result, bool errors) {
-  std::vector<std::string> lines;
-  std::size_t more = 0;
+  std::vector<PlacedNote> notes;
   for (const ReportProblem& p : result.problems) {
-    if (p.problem.error != errors) continue;
-    if (lines.size() == kProblemsShown) {
-      ++more;
-      continue;
-    }
-    std::string line = ExtractFileName(p.report);
-    if (p.problem.line > 0) {
-      line += ' ';
-      line += std::to_string(p.problem.line);
-      line += Display(texts::LineNumberMark);
-    }
-    lines.push_back(line + ": " + p.problem.message);
+    if (p.problem.error == errors) notes.push_back({p.report, p.problem.line, p.problem.message});
   }
-  if (more > 0) lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(more)}));
-  return lines;
+  return PlacedNoteLines(notes);
 }
 
 }  // namespace
+
+std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes) {
+  // At most this many are listed in a message; the rest are counted.
+  constexpr std::size_t kShown = 20;
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < notes.size() && k < kShown; ++k) {
+    std::string line = ExtractFileName(std::string(notes[k].path));
+    if (notes[k].line > 0) {
+      line += ' ';
+      line += std::to_string(notes[k].line);
+      line += Display(texts::LineNumberMark);
+    }
+    line += ": ";
+    line += notes[k].message;
+    lines.push_back(std::move(line));
+  }
+  if (notes.size() > kShown) {
+    lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(notes.size() - kShown)}));
+  }
+  return lines;
+}
 
 WriteBackOutcome Session::WriteBackTranslations() {
   if (LoadedCount == 0) {

@@ -4,6 +4,7 @@
 // reports back into the sources.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text/string_list.h"
@@ -21,6 +22,15 @@ enum class ExportOutcome {
   Completed,  // every report was written
 };
 
+// A note about a place of a file, as the windows list them.
+struct PlacedNote {
+  std::string_view path;
+  int line = 0;  // from 1; 0: the file as a whole
+  std::string_view message;
+};
+// "NAME 12行目: message" for each of the first notes, and a line that counts the others.
+std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes);
+
 // How the catalogs of a batch are written.
 struct CatalogExport {
   CatalogFormat format = CatalogFormat::Po;
@@ -31,6 +41,9 @@ struct CatalogExport {
   // With po: the folder of translated versions of the sources (the same names), whose texts
   // become the translations.
   std::string translatedFolder;
+  // The completion message lists the texts left out (the windows); a command-line tool prints
+  // them its own way.
+  bool listWarnings = false;
 };
 
 class Session {

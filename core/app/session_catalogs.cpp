@@ -127,7 +127,13 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     if (!WriteCatalog(path, catalog)) return stopped();
   }
   if (!one) LastSaveDir = folder;
-  ui_.Inform(std::string(Display(texts::ExportCompleted)), {});
+  std::vector<PlacedNote> notes;
+  if (how.listWarnings) {
+    for (const CatalogWarning& warning : warnings) {
+      notes.push_back({warning.source, warning.line, warning.message});
+    }
+  }
+  ui_.Inform(std::string(Display(texts::ExportCompleted)), PlacedNoteLines(notes));
   return ExportOutcome::Completed;
 }
 

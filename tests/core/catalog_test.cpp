@@ -347,5 +347,33 @@ TEST(CatalogHarvestTest, APairThatPartsIsAnErrorNamingBothFilesAndLines) {
   }
 }
 
+// The windows list the texts left out in the completion message; a tool prints them itself.
+TEST(CatalogExportTest, TheWindowsListTheTextsLeftOut) {
+  if (CurrentPlatform().ActiveCodePage().Number() != kCodePageCp932) {
+    GTEST_SKIP() << "0x80 is a character of this code page";
+  }
+  test::TempDir dir;
+  const std::string source = dir.Write("m.fs2", "$A: XSTR(\"a\", 1)\r\n$B: XSTR(\"\x80\", 2)\r\n");
+  for (const bool list : {true, false}) {
+    test::ScriptedUi ui;
+    Session session(ui);
+    session.LoadSourceFiles({source});
+    ui.folders = {dir.path()};
+    ui.answers = {true};
+    CatalogExport how;
+    how.listWarnings = list;
+    std::vector<CatalogWarning> warnings;
+    EXPECT_EQ(session.ExportCatalogs(how, warnings), ExportOutcome::Completed);
+    ASSERT_EQ(warnings.size(), 1u);
+    if (list) {
+      EXPECT_THAT(ui.lastNotes,
+                  ElementsAre("m.fs2 2" + std::string(texts::LineNumberMark.utf8) + ": " +
+                              std::string(texts::TextDoesNotDecode.utf8)));
+    } else {
+      EXPECT_THAT(ui.lastNotes, IsEmpty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnex
