@@ -220,6 +220,12 @@ struct Field {
     Add(run.front(), place, !IsContinuationByte(run.front()));
     text.append(run.substr(1));
   }
+  // Empty again, the memory of the places kept.
+  void Reset() {
+    text.clear();
+    spans.clear();
+    highEscape = false;
+  }
   // The closing '"' of a part: the place of the offset just past the text.
   void Close(PoPlace place) {
     const bool follows =
@@ -423,9 +429,11 @@ class Reader {
     entryBad_ = pendingBad_;
     pendingBad_ = false;
     pluralReported_ = false;
-    context_ = Field{};
-    id_ = Field{};
-    plural_ = Field{};
+    // The strings go into the entry; the places of all but its msgstr's are kept only while
+    // it is read, in memory reused from entry to entry.
+    context_.Reset();
+    id_.Reset();
+    plural_.Reset();
     strs_.clear();
     hasContext_ = false;
     hasPlural_ = false;

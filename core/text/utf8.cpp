@@ -5,35 +5,8 @@
 
 namespace tarnex {
 
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
 bool IsValidUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
 
-std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) return 1;
-  if (b0 < 0xC2 || b0 > 0xF4) return 0;
-  const std::size_t length = Utf8SequenceLength(b0);
-  if (text.size() - i < length) return 0;
-  // The allowed range of the second byte narrows for E0, ED, F0 and F4.
-  const auto b1 = static_cast<unsigned char>(text[i + 1]);
-  unsigned char low = 0x80, high = 0xBF;
-  if (b0 == 0xE0) low = 0xA0;
-  if (b0 == 0xED) high = 0x9F;
-  if (b0 == 0xF0) low = 0x90;
-  if (b0 == 0xF4) high = 0x8F;
-  if (b1 < low || b1 > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if (b < 0x80 || b > 0xBF) return 0;
-  }
-  return length;
-}
 
 namespace {
 
