@@ -167,12 +167,12 @@ std::unique_ptr<Cp932Table> Cp932Table::Build(TextConversion& system) {
     }
     const bool ok = ConvertRow(row, starts, encode, SplitCp932,
                                [&](std::size_t k, std::string_view bytes) {
-                                 const auto b0 = static_cast<unsigned char>(bytes[0]);
-                                 table->encoded_[points[k]] =
-                                     bytes.size() == 1
-                                         ? kSingleMark | b0
-                                         : kPairMark | (b0 << 8) |
-                                               static_cast<unsigned char>(bytes[1]);
+                                 const std::uint32_t b0 = static_cast<unsigned char>(bytes[0]);
+                                 const std::uint32_t b1 =
+                                     bytes.size() == 1 ? 0u : static_cast<unsigned char>(bytes[1]);
+                                 table->encoded_[points[k]] = bytes.size() == 1
+                                                                  ? kSingleMark | b0
+                                                                  : kPairMark | (b0 << 8) | b1;
                                  return true;
                                });
     if (!ok) return nullptr;
@@ -183,18 +183,21 @@ std::unique_ptr<Cp932Table> Cp932Table::Build(TextConversion& system) {
   return table;
 }
 
-bool Cp932Table::Decode(std::string_view text, std::string& out, std::size_t& bad) const {
+namespace {
+
+// Converts text into out a character at a time: runs of ASCII are copied as they are, and
+// one(i, to) converts the character at text[i], writing its bytes at to (and moving to past
+// them), and gives how many bytes of text it took, or 0 when it does not convert: then bad is
+// i and out holds what came before. most: the bytes out may take for each byte of text.
+template <typename One>
+bool Transcode(std::string_view text, std::size_t most, std::string& out, std::size_t& bad,
+               One one) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  // At most three bytes of UTF-8 for each byte (a half-width katakana).
-  out.resize(size * 3);
+  out.resize(size * most);
   char* to = out.data();
   std::size_t i = 0;
-  const auto finish = [&](bool ok) {
-    out.resize(static_cast<std::size_t>(to - out.data()));
-    if (!ok) bad = i;
-    return ok;
-  };
+  bool ok = true;
   while (i < size) {
     std::size_t run = i;
     while (run < size && in[run] < 0x80) ++run;
@@ -202,54 +205,52 @@ bool Cp932Table::Decode(std::string_view text, std::string& out, std::size_t& ba
     to += run - i;
     i = run;
     if (i == size) break;
+    const std::size_t took = one(i, to);
+    if (took == 0) {
+      ok = false;
+      bad = i;
+      break;
+    }
+    i += took;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return ok;
+}
+
+}  // namespace
+
+bool Cp932Table::Decode(std::string_view text, std::string& out, std::size_t& bad) const {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  // At most three bytes of UTF-8 for each byte (a half-width katakana).
+  return Transcode(text, 3, out, bad, [&](std::size_t i, char*& to) -> std::size_t {
     std::uint32_t packed = single_[in[i]];
     std::size_t length = 1;
     if (packed == 0) {
-      if (i + 1 == size) return finish(false);
+      if (i + 1 == text.size()) return 0;
       packed = pair_[in[i] * 256u + in[i + 1]];
       length = 2;
-      if (packed == 0) return finish(false);
+      if (packed == 0) return 0;
     }
-    const std::size_t bytes = packed >> 24;
     to[0] = static_cast<char>(packed & 0xFF);
     to[1] = static_cast<char>((packed >> 8) & 0xFF);
     to[2] = static_cast<char>((packed >> 16) & 0xFF);
-    to += bytes;
-    i += length;
-  }
-  return finish(true);
+    to += packed >> 24;
+    return length;
+  });
 }
 
 bool Cp932Table::Encode(std::string_view text, std::string& out, std::size_t& bad) const {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
   // Never more bytes than the UTF-8: a character of two or three bytes takes one or two.
-  out.resize(size);
-  char* to = out.data();
-  std::size_t i = 0;
-  const auto finish = [&](bool ok) {
-    out.resize(static_cast<std::size_t>(to - out.data()));
-    if (!ok) bad = i;
-    return ok;
-  };
-  while (i < size) {
-    std::size_t run = i;
-    while (run < size && in[run] < 0x80) ++run;
-    std::memcpy(to, in + i, run - i);
-    to += run - i;
-    i = run;
-    if (i == size) break;
+  return Transcode(text, 1, out, bad, [&](std::size_t i, char*& to) -> std::size_t {
     const std::size_t length = Utf8CharacterLength(text, i);
-    if (length == 0 || length == 4) return finish(false);
+    if (length == 0 || length == 4) return 0;
     const std::uint32_t form = encoded_[CodePoint(in + i, length)];
-    if (form == 0) return finish(false);
-    if (form & kPairMark) {
-      *to++ = static_cast<char>((form >> 8) & 0xFF);
-    }
+    if (form == 0) return 0;
+    if (form & kPairMark) *to++ = static_cast<char>((form >> 8) & 0xFF);
     *to++ = static_cast<char>(form & 0xFF);
-    i += length;
-  }
-  return finish(true);
+    return length;
+  });
 }
 
 }  // namespace tarnex
