@@ -678,7 +678,7 @@ class Reader {
     if (!entry_.obsolete && good) {
       const std::size_t index = catalog_.messages.size();
       std::size_t hash = TextIndex::Hash(entry_.id);
-      if (entry_.context) hash ^= TextIndex::Hash(*entry_.context) * 0x9E3779B97F4A7C15u + 1;
+      if (entry_.context) hash = hash * 31 + TextIndex::Hash(*entry_.context) + 1;
       const std::size_t first = definitions_.Insert(hash, index, [this](std::size_t k) {
         const PoMessage& defined = catalog_.messages[k];
         return defined.id == entry_.id && defined.context == entry_.context;
