@@ -48,6 +48,9 @@ wine32=/usr/lib/wine/wine
 binfmt=/proc/sys/fs/binfmt_misc
 qemu_i386=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F'
 runs_32bit() { "$wine32" --version >/dev/null 2>&1; }
+# True when 32-bit programs go to qemu-i386: the entry an earlier run registered stays for as
+# long as the kernel runs, and a later run must not take the emulation for the native loader.
+emulated_32bit() { [ -r "$binfmt/qemu-i386" ] && [ "$(head -n 1 "$binfmt/qemu-i386")" = enabled ]; }
 enable_32bit() {
   runs_32bit && return 0
   [ "$(id -u)" -eq 0 ] && [ -x /usr/bin/qemu-i386-static ] && [ -d "$binfmt" ] || return 1
@@ -59,7 +62,7 @@ enable_32bit() {
   fi
   runs_32bit
 }
-if runs_32bit; then
+if runs_32bit && ! emulated_32bit; then
   i686_runs=yes i686_mode=native
   echo "32-bit: native"
 elif enable_32bit; then
