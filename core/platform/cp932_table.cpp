@@ -154,16 +154,7 @@ std::unique_ptr<Cp932Table> Cp932Table::Build(TextConversion& system) {
       }
       starts.push_back(row.size());
       points.push_back(c);
-      if (c < 0x80) {
-        row += static_cast<char>(c);
-      } else if (c < 0x800) {
-        row += static_cast<char>(0xC0 | (c >> 6));
-        row += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        row += static_cast<char>(0xE0 | (c >> 12));
-        row += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        row += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      AppendUtf8(row, c);
     }
     const bool ok = ConvertRow(row, starts, encode, SplitCp932,
                                [&](std::size_t k, std::string_view bytes) {

@@ -3,6 +3,8 @@
 // report goes wrong.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tarnex {
@@ -45,6 +47,20 @@ inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t i) {
     if (b < 0x80 || b > 0xBF) return 0;
   }
   return length;
+}
+
+// Appends the UTF-8 form of a character of the BMP (not a surrogate).
+inline void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 }  // namespace tarnex
