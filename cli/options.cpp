@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/terminal.h"
 #include "core/catalog/po_file.h"
@@ -19,35 +20,80 @@ constexpr unsigned kLine1 = 1u << 0;
 constexpr unsigned kLine2 = 1u << 1;
 constexpr unsigned kLine3 = 1u << 2;
 constexpr unsigned kLine4 = 1u << 3;
+constexpr unsigned kLine5 = 1u << 4;
+constexpr unsigned kLine6 = 1u << 5;
 
-constexpr OptionSpec kHelp = Flag("--help", "show this help").Alias("-h");
-constexpr OptionSpec kVersion = Flag("--version", "show the version");
+constexpr unsigned Bit(int id) { return 1u << id; }
+
+bool IsEncoding(std::string_view value) {
+  ReportEncoding encoding;
+  return ParseEncoding(std::string(value), encoding);
+}
+
+constexpr OptionSpec HelpOption(int id) {
+  return Flag(id, "--help", "show this help").Alias("-h").Action();
+}
+constexpr OptionSpec VersionOption(int id) {
+  return Flag(id, "--version", "show the version").Action();
+}
+
+// The options' ids, in the order of their table.
+namespace extract {
+enum Option : int {
+  kFormat, kOutput, kCatalog, kLanguage, kTranslated, kYes, kNo, kEncoding, kHelp, kVersion,
+};
+}  // namespace extract
+
+// The forms --format names, in the order its usage error lists them; with the options that
+// need each.
+constexpr OptionValue kExtractForms[] = {
+    {"report", static_cast<int>(ExtractOptions::Form::Report)},
+    {"po", static_cast<int>(ExtractOptions::Form::Po),
+     Bit(extract::kCatalog) | Bit(extract::kLanguage) | Bit(extract::kTranslated)},
+    {"pot", static_cast<int>(ExtractOptions::Form::Pot), Bit(extract::kCatalog)},
+};
 
 constexpr OptionSpec kExtractOptions[] = {
-    Valued("--format", "FORM",
+    Valued(extract::kFormat, "--format", "FORM",
            "report (the default): the reports NAME_XSTR.txt; po: a translation catalog\n"
            "NAME.po for each source (GNU gettext PO, UTF-8); pot: its template NAME.pot")
-        .RequiredOn(kLine2),
-    Valued("-o", "DIR", "write the reports into DIR (default: the current folder)")
+        .RequiredOn(kLine2)
+        .Values(kExtractForms, texts::UnknownFormat),
+    // With --catalog the sources' catalogs go into FILE, not into a folder.
+    Valued(extract::kOutput, "-o", "DIR", "write the reports into DIR (default: the current folder)")
+        .Group("output")
         .OnLines(kLine1 | kLine2),
-    Valued("--catalog", "FILE", "with po or pot: one catalog FILE for all the sources").OnLines(kLine2),
-    Valued("--language", "LL", "with po: the catalogs' language, ll or ll_CC (default: ja)")
+    Valued(extract::kCatalog, "--catalog", "FILE", "with po or pot: one catalog FILE for all the sources")
+        .Group("output")
         .OnLines(kLine2),
-    Valued("--translated", "TDIR",
+    Valued(extract::kLanguage, "--language", "LL",
+           "with po: the catalogs' language, ll or ll_CC (default: ja)")
+        .OnLines(kLine2)
+        .Valid(IsLanguageCode, texts::BadLanguage),
+    Valued(extract::kTranslated, "--translated", "TDIR",
            "with po: TDIR/NAME is a translated version of each source FILE; its texts\n"
            "become the translations (the pair must differ in the texts only)")
         .OnLines(kLine2),
-    Flag("-y", "overwrite existing reports without asking").Group("answer").OnLines(kLine1 | kLine2),
-    Flag("-n", "stop at the first existing report\n"
-               "(with neither, ask when standard input is a terminal, else stop)")
+    Flag(extract::kYes, "-y", "overwrite existing reports without asking")
         .Group("answer")
         .OnLines(kLine1 | kLine2),
-    Valued("--encoding", "utf-8|cp932",
+    Flag(extract::kNo, "-n", "stop at the first existing report\n"
+                             "(with neither, ask when standard input is a terminal, else stop)")
+        .Group("answer")
+        .OnLines(kLine1 | kLine2),
+    Valued(extract::kEncoding, "--encoding", "utf-8|cp932",
            "utf-8: the sources are UTF-8; write the reports' own texts in UTF-8 too\n"
            "and search plain bytes. cp932 (the default): Shift-JIS reports")
-        .OnLines(kLine1 | kLine2),
-    kHelp,
-    kVersion,
+        .OnLines(kLine1 | kLine2)
+        .Valid(IsEncoding, texts::UnknownEncoding),
+    HelpOption(extract::kHelp),
+    VersionOption(extract::kVersion),
+};
+
+constexpr OptionRule kExtractRules[] = {
+    Needs(extract::kCatalog, extract::kFormat),
+    Needs(extract::kLanguage, extract::kFormat),
+    Needs(extract::kTranslated, extract::kFormat),
 };
 
 constexpr ToolSyntax kExtractSyntax{
@@ -55,6 +101,7 @@ constexpr ToolSyntax kExtractSyntax{
     "FILE",
     2,
     kExtractOptions,
+    kExtractRules,
     "Reads the FILEs (FS2, FC2 or TBL sources, at most 1001) and writes, for each, the\n"
     "report NAME_XSTR.txt that lists its XSTR statements, into DIR.\n",
     "Exit status: 0 completed, 1 stopped at the overwrite question, 2 an error ended the\n"
@@ -62,40 +109,74 @@ constexpr ToolSyntax kExtractSyntax{
     "64 wrong usage.\n",
 };
 
+namespace merge {
+enum Option : int {
+  kFormat, kReports, kCatalog, kUseFuzzy, kOutput, kInPlace, kNoBackup, kYes, kNo, kCheck,
+  kEncoding, kHelp, kVersion,
+};
+}  // namespace merge
+
+// The forms --format names, each meaning MergeOptions::catalogs, with the options that need it.
+constexpr OptionValue kMergeForms[] = {
+    {"report", false},
+    {"po", true, Bit(merge::kCatalog) | Bit(merge::kUseFuzzy)},
+};
+
 constexpr OptionSpec kMergeOptions[] = {
-    Valued("--format", "FORM",
+    Valued(merge::kFormat, "--format", "FORM",
            "report (the default): the reports NAME_XSTR.txt in REPORT_DIR; po: the\n"
            "translation catalogs NAME.po in REPORT_DIR (any form takes it)")
-        .RequiredOn(kLine4),
-    Valued("-r", "REPORT_DIR", "the folder of the reports (default: the current folder)")
-        .OnLines(kLine1 | kLine2 | kLine3 | kLine4),
-    Valued("--catalog", "FILE", "with po: one catalog FILE for all the sources").OnLines(kLine4),
-    Flag("--use-fuzzy", "with po: take fuzzy translations too").OnLines(kLine4),
-    Valued("-o", "OUT_DIR", "write the merged files into OUT_DIR, under the sources' names")
+        .RequiredOn(kLine4 | kLine5 | kLine6)
+        .Values(kMergeForms, texts::UnknownFormat),
+    // With --catalog every source's texts come from FILE, not from a folder.
+    Valued(merge::kReports, "-r", "REPORT_DIR", "the folder of the reports (default: the current folder)")
+        .Group("edited")
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6),
+    Valued(merge::kCatalog, "--catalog", "FILE", "with po: one catalog FILE for all the sources")
+        .Group("edited")
+        .OnLines(kLine4 | kLine5 | kLine6),
+    Flag(merge::kUseFuzzy, "--use-fuzzy", "with po: take fuzzy translations too")
+        .OnLines(kLine4 | kLine5 | kLine6),
+    Valued(merge::kOutput, "-o", "OUT_DIR", "write the merged files into OUT_DIR, under the sources' names")
         .RequiredOn(kLine1 | kLine4),
-    Flag("--in-place", "replace each source, keeping the old one as NAME~").RequiredOn(kLine2),
-    Flag("--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2),
-    Flag("-y", "replace existing files without asking")
+    Flag(merge::kInPlace, "--in-place", "replace each source, keeping the old one as NAME~")
+        .RequiredOn(kLine2 | kLine5),
+    Flag(merge::kNoBackup, "--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2 | kLine5),
+    Flag(merge::kYes, "-y", "replace existing files without asking")
         .Group("answer")
-        .OnLines(kLine1 | kLine2 | kLine4),
-    Flag("-n", "stop when a file exists already\n"
-               "(with neither, ask when standard input is a terminal, else stop)")
+        .OnLines(kLine1 | kLine2 | kLine4 | kLine5),
+    Flag(merge::kNo, "-n", "stop when a file exists already\n"
+                           "(with neither, ask when standard input is a terminal, else stop)")
         .Group("answer")
-        .OnLines(kLine1 | kLine2 | kLine4),
-    Flag("--check", "check only, write nothing").OnLines(kLine1 | kLine4).RequiredOn(kLine3),
-    Valued("--encoding", "E",
+        .OnLines(kLine1 | kLine2 | kLine4 | kLine5),
+    Flag(merge::kCheck, "--check", "check only, write nothing")
+        .OnLines(kLine1 | kLine4)
+        .RequiredOn(kLine3 | kLine6),
+    Valued(merge::kEncoding, "--encoding", "E",
            "utf-8 when the sources are UTF-8 and the reports were written with\n"
            "tarnex-extract --encoding utf-8 (default: cp932)")
-        .OnLines(kLine1 | kLine2 | kLine3 | kLine4),
-    kHelp,
-    kVersion,
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6)
+        .Valid(IsEncoding, texts::UnknownEncoding),
+    HelpOption(merge::kHelp),
+    VersionOption(merge::kVersion),
+};
+
+constexpr OptionRule kMergeRules[] = {
+    Excludes(merge::kOutput, merge::kInPlace),
+    // A check writes nothing, so it needs neither.
+    OneOf(merge::kOutput, merge::kInPlace, merge::kCheck),
+    Excludes(merge::kInPlace, merge::kCheck, &texts::CheckWritesNothing),
+    Needs(merge::kNoBackup, merge::kInPlace),
+    Needs(merge::kCatalog, merge::kFormat),
+    Needs(merge::kUseFuzzy, merge::kFormat),
 };
 
 constexpr ToolSyntax kMergeSyntax{
     "tarnex-merge",
     "SOURCE",
-    4,
+    6,
     kMergeOptions,
+    kMergeRules,
     "Checks each SOURCE (at most 1001) against its edited report REPORT_DIR/NAME_XSTR.txt and\n"
     "writes the source with the report's texts in place of its own. Only the texts of the\n"
     "XSTR statements may change; when any report has an error, nothing is written.\n",
@@ -104,12 +185,26 @@ constexpr ToolSyntax kMergeSyntax{
     "written, 3 the check found errors and nothing was written, 64 wrong usage.\n",
 };
 
+// The ids are bits of the forms' masks, and each table lists its options in the ids' order.
+template <std::size_t N>
+constexpr bool InIdOrder(const OptionSpec (&options)[N]) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (options[k].id != static_cast<int>(k)) return false;
+  }
+  return N <= 32;
+}
+static_assert(InIdOrder(kExtractOptions) && InIdOrder(kMergeOptions));
+
+// "-o OUT_DIR", as a usage line shows it.
+std::string Usage(const OptionSpec& option) {
+  std::string usage(option.name);
+  if (option.takesValue()) usage.append(" ").append(option.valueName);
+  return usage;
+}
+
+// "-h, --help", "-o OUT_DIR", as --help lists it.
 std::string Label(const OptionSpec& option) {
-  std::string label;
-  if (!option.alias.empty()) label.append(option.alias).append(", ");
-  label.append(option.name);
-  if (option.takesValue()) label.append(" ").append(option.valueName);
-  return label;
+  return option.alias.empty() ? Usage(option) : std::string(option.alias) + ", " + Usage(option);
 }
 
 }  // namespace
@@ -126,8 +221,7 @@ std::string UsageLines(const ToolSyntax& syntax) {
     const OptionSpec* previous = nullptr;  // the last option shown on this line
     for (const OptionSpec& option : syntax.options) {
       if ((option.lines & bit) == 0) continue;
-      std::string item(option.name);
-      if (option.takesValue()) item.append(" ").append(option.valueName);
+      const std::string item = Usage(option);
       const bool required = (option.requiredOn & bit) != 0;
       if (previous != nullptr && !option.group.empty() && option.group == previous->group) {
         out.insert(out.size() - 1, " | " + item);  // inside the group's brackets
@@ -179,11 +273,17 @@ std::string HelpText(const ToolSyntax& syntax) {
 
 std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::string>& args,
                                                          std::span<const OptionSpec> known) {
+  const auto find = [known](std::string_view name) -> const OptionSpec* {
+    for (const OptionSpec& o : known) {
+      if (o.name == name || (!o.alias.empty() && o.alias == name)) return &o;
+    }
+    return nullptr;
+  };
   ParsedArguments parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       parsed.operands.push_back(arg);
       continue;
     }
@@ -191,19 +291,150 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
       optionsEnded = true;
       continue;
     }
-    const auto option = std::find_if(known.begin(), known.end(), [&arg](const OptionSpec& o) {
-      return o.name == arg || (!o.alias.empty() && o.alias == arg);
-    });
-    if (option == known.end()) return Wrong(texts::UnknownOption, {arg});
-    std::string value;
-    if (option->takesValue()) {
-      if (++i == args.size()) return Wrong(texts::OptionNeedsValue, {arg});
-      value = args[i];
+    if (arg[1] == '-') {  // --name, --name=value; a flag takes no "=", and none is abbreviated
+      const std::size_t equals = arg.find('=');
+      const OptionSpec* option = find(std::string_view(arg).substr(0, equals));
+      if (option == nullptr || (equals != std::string::npos && !option->takesValue())) {
+        return Wrong(texts::UnknownOption, {arg});
+      }
+      if (!option->takesValue()) {
+        parsed.options.push_back({option, {}});
+      } else if (equals != std::string::npos) {
+        parsed.options.push_back({option, arg.substr(equals + 1)});
+      } else if (++i == args.size()) {
+        return Wrong(texts::OptionNeedsValue, {arg});
+      } else {
+        parsed.options.push_back({option, args[i]});
+      }
+      continue;
     }
-    parsed.options.emplace_back(std::string(option->name), std::move(value));
+    // -yn, -oDIR, -yo DIR. An unknown letter names the whole argument, as the user typed it.
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      const char name[] = {'-', arg[k]};
+      const OptionSpec* option = find(std::string_view(name, 2));
+      if (option == nullptr) return Wrong(texts::UnknownOption, {arg});
+      if (!option->takesValue()) {
+        parsed.options.push_back({option, {}});
+        continue;
+      }
+      if (k + 1 < arg.size()) {
+        parsed.options.push_back({option, arg.substr(k + 1)});
+      } else if (++i == args.size()) {
+        return Wrong(texts::OptionNeedsValue, {option->name});
+      } else {
+        parsed.options.push_back({option, args[i]});
+      }
+      break;
+    }
   }
   return parsed;
 }
+
+namespace {
+
+// The values of a list joined: "report, po, pot"; only those that allow the option with the
+// given id when it is not negative.
+std::string ValueList(const OptionSpec& option, std::string_view between, int allowing = -1) {
+  std::string list;
+  for (const OptionValue& value : option.values) {
+    if (allowing >= 0 && (value.allows & Bit(allowing)) == 0) continue;
+    if (!list.empty()) list += between;
+    list += value.name;
+  }
+  return list;
+}
+
+const OptionValue* ValueOf(const OptionSpec& option, std::string_view given) {
+  for (const OptionValue& value : option.values) {
+    if (value.name == given) return &value;
+  }
+  return nullptr;
+}
+
+// The last time the option with this id was given; null when it was not.
+const GivenOption* Last(const std::vector<GivenOption>& options, int id) {
+  for (auto o = options.rbegin(); o != options.rend(); ++o) {
+    if (o->option->id == id) return &*o;
+  }
+  return nullptr;
+}
+
+// The usage error of a command line that breaks the rule; none when it keeps it.
+std::optional<UsageError> Broken(const OptionRule& rule, const ToolSyntax& syntax,
+                                 const std::vector<GivenOption>& options) {
+  const auto spec = [&syntax](int id) -> const OptionSpec& {
+    return syntax.options[static_cast<std::size_t>(id)];
+  };
+  const OptionSpec& option = spec(rule.option);
+  const OptionSpec& other = spec(rule.other);
+  const GivenOption* given = Last(options, rule.option);
+  const GivenOption* otherGiven = Last(options, rule.other);
+  switch (rule.kind) {
+    case OptionRule::Kind::Excludes:
+      if (given == nullptr || otherGiven == nullptr) return std::nullopt;
+      return Wrong(rule.text != nullptr ? *rule.text : texts::OptionsExclude, {option.name, other.name});
+    case OptionRule::Kind::Needs: {
+      if (given == nullptr) return std::nullopt;
+      const bool listed = !other.values.empty();
+      if (otherGiven != nullptr &&
+          (!listed || (ValueOf(other, otherGiven->value)->allows & Bit(rule.option)) != 0)) {
+        return std::nullopt;
+      }
+      std::string needed(other.name);
+      if (listed) needed.append(" ").append(ValueList(other, "|", rule.option));
+      return Wrong(texts::OptionNeedsOption, {option.name, needed});
+    }
+    case OptionRule::Kind::OneOf:
+      if (given != nullptr || otherGiven != nullptr || Last(options, rule.instead) != nullptr) {
+        return std::nullopt;
+      }
+      return Wrong(texts::OneOfOptions, {Usage(option), Usage(other)});
+  }
+  return std::nullopt;
+}
+
+// A command line that keeps its tool's table: the options up to the first action (--help) or
+// all of them, and the operands.
+struct CommandLine {
+  std::vector<GivenOption> options;
+  std::vector<std::string> operands;
+};
+
+// The options in the order given: an action ends the command line, with nothing after it
+// looked at; a value the option does not take, or a second option of its group, is the error
+// where it is given. Then the rules, in their order, and last the operands.
+std::variant<CommandLine, UsageError> CheckCommandLine(const std::vector<std::string>& args,
+                                                       const ToolSyntax& syntax) {
+  auto parsed = ParseArguments(args, syntax.options);
+  if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
+  auto& [options, operands] = std::get<ParsedArguments>(parsed);
+
+  for (auto given = options.begin(); given != options.end(); ++given) {
+    const OptionSpec& option = *given->option;
+    if (option.action) {
+      options.erase(given + 1, options.end());
+      return CommandLine{std::move(options), {}};
+    }
+    const bool bad = option.values.empty() ? option.valid != nullptr && !option.valid(given->value)
+                                           : ValueOf(option, given->value) == nullptr;
+    if (bad) return Wrong(*option.badValue, {given->value, ValueList(option, ", ")});
+    if (option.group.empty()) continue;
+    for (auto earlier = options.begin(); earlier != given; ++earlier) {
+      const OptionSpec& other = *earlier->option;
+      if (other.group != option.group || other.id == option.id) continue;
+      const auto [first, second] = std::minmax(other.id, option.id);  // in the table's order
+      return Wrong(texts::OptionsExclude, {syntax.options[static_cast<std::size_t>(first)].name,
+                                           syntax.options[static_cast<std::size_t>(second)].name});
+    }
+  }
+  for (const OptionRule& rule : syntax.rules) {
+    if (auto error = Broken(rule, syntax, options)) return *std::move(error);
+  }
+  if (operands.empty()) return Wrong(texts::NoOperand, {syntax.operand});
+  return CommandLine{std::move(options), std::move(operands)};
+}
+
+}  // namespace
 
 bool ParseEncoding(const std::string& value, ReportEncoding& encoding) {
   std::string name;
@@ -219,128 +450,100 @@ bool ParseEncoding(const std::string& value, ReportEncoding& encoding) {
   return false;
 }
 
-bool TakeAnswerOption(const std::string& name, Answer& answer) {
-  const Answer given = name == "-y" ? Answer::Yes : Answer::No;
-  if (answer != Answer::Ask && answer != given) return false;
-  answer = given;
-  return true;
-}
-
 std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<std::string>& args) {
-  auto parsed = ParseArguments(args, kExtractSyntax.options);
-  if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
-  auto& [options, operands] = std::get<ParsedArguments>(parsed);
+  auto line = CheckCommandLine(args, kExtractSyntax);
+  if (auto* error = std::get_if<UsageError>(&line)) return *error;
+  auto& [options, operands] = std::get<CommandLine>(line);
 
   ExtractOptions result;
-  bool language = false;
-  for (const auto& [name, value] : options) {
-    if (name == "--help") {
-      result.action = ExtractOptions::Action::Help;
-      return result;
-    }
-    if (name == "--version") {
-      result.action = ExtractOptions::Action::Version;
-      return result;
-    }
-    if (name == "-o") {
-      result.outputFolder = value;
-    } else if (name == "--encoding") {
-      if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
-      result.encodingGiven = true;
-    } else if (name == "--format") {
-      if (value == "report") {
-        result.form = ExtractOptions::Form::Report;
-      } else if (value == "po") {
-        result.form = ExtractOptions::Form::Po;
-      } else if (value == "pot") {
-        result.form = ExtractOptions::Form::Pot;
-      } else {
-        return Wrong(texts::UnknownFormat, {value, "report, po, pot"});
-      }
-    } else if (name == "--catalog") {
-      result.catalogFile = value;
-    } else if (name == "--translated") {
-      result.translatedFolder = value;
-    } else if (name == "--language") {
-      if (!IsLanguageCode(value)) return Wrong(texts::BadLanguage, {value});
-      result.language = value;
-      language = true;
-    } else if (!TakeAnswerOption(name, result.answer)) {
-      return Wrong(texts::OptionsExclude, {"-y", "-n"});
+  for (const auto& [option, value] : options) {
+    switch (static_cast<extract::Option>(option->id)) {
+      case extract::kHelp:
+        result.action = ExtractOptions::Action::Help;
+        return result;
+      case extract::kVersion:
+        result.action = ExtractOptions::Action::Version;
+        return result;
+      case extract::kFormat:
+        result.form = static_cast<ExtractOptions::Form>(ValueOf(*option, value)->meaning);
+        break;
+      case extract::kOutput:
+        result.outputFolder = value;
+        break;
+      case extract::kCatalog:
+        result.catalogFile = value;
+        break;
+      case extract::kLanguage:
+        result.language = value;
+        break;
+      case extract::kTranslated:
+        result.translatedFolder = value;
+        break;
+      case extract::kYes:
+        result.answer = Answer::Yes;
+        break;
+      case extract::kNo:
+        result.answer = Answer::No;
+        break;
+      case extract::kEncoding:
+        ParseEncoding(value, result.encoding);
+        result.encodingGiven = true;
+        break;
     }
   }
-  const bool catalog = result.form != ExtractOptions::Form::Report;
-  if (!result.catalogFile.empty() && !catalog) {
-    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po|pot"});
-  }
-  if (language && result.form != ExtractOptions::Form::Po) {
-    return Wrong(texts::OptionNeedsOption, {"--language", "--format po"});
-  }
-  if (!result.translatedFolder.empty() && result.form != ExtractOptions::Form::Po) {
-    return Wrong(texts::OptionNeedsOption, {"--translated", "--format po"});
-  }
-  if (operands.empty()) return Wrong(texts::NoOperand, {kExtractSyntax.operand});
   result.files = std::move(operands);
   return result;
 }
 
 std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args) {
-  auto parsed = ParseArguments(args, kMergeSyntax.options);
-  if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
-  auto& [options, operands] = std::get<ParsedArguments>(parsed);
+  auto line = CheckCommandLine(args, kMergeSyntax);
+  if (auto* error = std::get_if<UsageError>(&line)) return *error;
+  auto& [options, operands] = std::get<CommandLine>(line);
 
   MergeOptions result;
-  bool output = false;
-  bool noBackup = false;
-  for (const auto& [name, value] : options) {
-    if (name == "--help") {
-      result.action = MergeOptions::Action::Help;
-      return result;
+  for (const auto& [option, value] : options) {
+    switch (static_cast<merge::Option>(option->id)) {
+      case merge::kHelp:
+        result.action = MergeOptions::Action::Help;
+        return result;
+      case merge::kVersion:
+        result.action = MergeOptions::Action::Version;
+        return result;
+      case merge::kFormat:
+        result.catalogs = ValueOf(*option, value)->meaning != 0;
+        break;
+      case merge::kReports:
+        result.reportFolder = value;
+        break;
+      case merge::kCatalog:
+        result.catalogFile = value;
+        break;
+      case merge::kUseFuzzy:
+        result.useFuzzy = true;
+        break;
+      case merge::kOutput:
+        result.outputFolder = value;
+        break;
+      case merge::kInPlace:
+        result.inPlace = true;
+        break;
+      case merge::kNoBackup:
+        result.backup = false;
+        break;
+      case merge::kYes:
+        result.answer = Answer::Yes;
+        break;
+      case merge::kNo:
+        result.answer = Answer::No;
+        break;
+      case merge::kCheck:
+        result.checkOnly = true;
+        break;
+      case merge::kEncoding:
+        ParseEncoding(value, result.encoding);
+        break;
     }
-    if (name == "--version") {
-      result.action = MergeOptions::Action::Version;
-      return result;
-    }
-    if (name == "-r") {
-      result.reportFolder = value;
-    } else if (name == "-o") {
-      result.outputFolder = value;
-      output = true;
-    } else if (name == "--check") {
-      result.checkOnly = true;
-    } else if (name == "--in-place") {
-      result.inPlace = true;
-    } else if (name == "--no-backup") {
-      noBackup = true;
-    } else if (name == "--encoding") {
-      if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
-    } else if (name == "--format") {
-      if (value != "report" && value != "po") {
-        return Wrong(texts::UnknownFormat, {value, "report, po"});
-      }
-      result.catalogs = value == "po";
-    } else if (name == "--catalog") {
-      result.catalogFile = value;
-    } else if (name == "--use-fuzzy") {
-      result.useFuzzy = true;
-    } else if (!TakeAnswerOption(name, result.answer)) {
-      return Wrong(texts::OptionsExclude, {"-y", "-n"});
-    }
   }
-  if (output && result.inPlace) return Wrong(texts::OptionsExclude, {"-o", "--in-place"});
-  if (!output && !result.inPlace && !result.checkOnly) {
-    return Wrong(texts::OneOfOptions, {"-o OUT_DIR", "--in-place"});
-  }
-  if (result.inPlace && result.checkOnly) return Wrong(texts::CheckWritesNothing, {});
-  if (noBackup && !result.inPlace) return Wrong(texts::OptionNeedsOption, {"--no-backup", "--in-place"});
-  result.backup = !noBackup;
-  if (!result.catalogs && !result.catalogFile.empty()) {
-    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po"});
-  }
-  if (!result.catalogs && result.useFuzzy) {
-    return Wrong(texts::OptionNeedsOption, {"--use-fuzzy", "--format po"});
-  }
-  if (operands.empty()) return Wrong(texts::NoOperand, {kMergeSyntax.operand});
   result.sources = std::move(operands);
   return result;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "core/text/texts.h"
 #include "core/xstr/report_encoding.h"
 
 namespace tarnex::cli {
@@ -17,53 +18,96 @@ struct UsageError {
   std::string message;
 };
 
+// A value an option takes from a fixed list (--format's forms): its name, what the tool makes
+// of it, and the options that need it (bit k: the option whose id is k).
+struct OptionValue {
+  std::string_view name{};
+  int meaning = 0;
+  unsigned allows = 0;
+};
+
 // One option a tool knows, and what its --help and usage lines say of it. The tools' tables
-// are built with Flag and Valued (below) and the setters Alias, Group, OnLines and RequiredOn.
+// are built with Flag and Valued (below) and the setters.
 struct OptionSpec {
-  std::string_view name;       // "-o", "--check"
-  std::string_view valueName;  // "DIR": the next argument is its value; empty: none
-  std::string_view help;       // its lines in --help, "\n" between them
-  std::string_view alias;      // a second name ("-h" beside "--help"); empty: none
-  unsigned lines = 0;          // bit k: shown on usage line k (no bit: only in the list)
-  unsigned requiredOn = 0;     // bit k: without brackets on usage line k
-  std::string_view group;      // the options of a group exclude each other: [-y | -n]
+  int id = 0;                      // the tool's number for it: its row, below 32
+  std::string_view name{};         // "-o", "--check"
+  std::string_view valueName{};    // "DIR": it takes a value; empty: none
+  std::string_view help{};         // its lines in --help, "\n" between them
+  std::string_view alias{};        // a second name ("-h" beside "--help"); empty: none
+  unsigned lines = 0;              // bit k: shown on usage line k (no bit: only in the list)
+  unsigned requiredOn = 0;         // bit k: without brackets on usage line k
+  std::string_view group{};        // the options of a group exclude each other: [-y | -n]
+  bool action = false;             // --help, --version: done instead of the tool's work
+  std::span<const OptionValue> values{};      // the values it takes; empty: any that valid
+  bool (*valid)(std::string_view) = nullptr;  // takes (null: any)
+  const SystemText* badValue = nullptr;       // the usage error of another value: %s the
+                                              // value, %s the list of values
 
   constexpr bool takesValue() const { return !valueName.empty(); }
   constexpr OptionSpec Alias(std::string_view other) const { return With(&OptionSpec::alias, other); }
   constexpr OptionSpec Group(std::string_view g) const { return With(&OptionSpec::group, g); }
-  constexpr OptionSpec OnLines(unsigned mask) const {
-    OptionSpec o = *this;
-    o.lines = mask;
-    return o;
-  }
+  constexpr OptionSpec OnLines(unsigned mask) const { return With(&OptionSpec::lines, mask); }
   constexpr OptionSpec RequiredOn(unsigned mask) const {
-    OptionSpec o = *this;
-    o.lines |= mask;
-    o.requiredOn = mask;
-    return o;
+    return With(&OptionSpec::lines, lines | mask).With(&OptionSpec::requiredOn, mask);
+  }
+  constexpr OptionSpec Action() const { return With(&OptionSpec::action, true); }
+  constexpr OptionSpec Values(std::span<const OptionValue> list, const SystemText& bad) const {
+    return With(&OptionSpec::values, list).With(&OptionSpec::badValue, &bad);
+  }
+  constexpr OptionSpec Valid(bool (*takes)(std::string_view), const SystemText& bad) const {
+    return With(&OptionSpec::valid, takes).With(&OptionSpec::badValue, &bad);
   }
 
  private:
-  constexpr OptionSpec With(std::string_view OptionSpec::*field, std::string_view value) const {
+  template <class T>
+  constexpr OptionSpec With(T OptionSpec::*field, T value) const {
     OptionSpec o = *this;
     o.*field = value;
     return o;
   }
 };
 
-constexpr OptionSpec Flag(std::string_view name, std::string_view help) {
-  return OptionSpec{name, {}, help, {}, 0, 0, {}};
+constexpr OptionSpec Flag(int id, std::string_view name, std::string_view help) {
+  return OptionSpec{.id = id, .name = name, .help = help};
 }
-constexpr OptionSpec Valued(std::string_view name, std::string_view valueName, std::string_view help) {
-  return OptionSpec{name, valueName, help, {}, 0, 0, {}};
+constexpr OptionSpec Valued(int id, std::string_view name, std::string_view valueName,
+                            std::string_view help) {
+  return OptionSpec{.id = id, .name = name, .valueName = valueName, .help = help};
 }
 
-// A tool's command line: its options and what its --help says around them.
+// What a tool's command line must hold beside what each option's row says (its values, its
+// group), naming the options by their ids.
+struct OptionRule {
+  enum class Kind {
+    Excludes,  // option and other are not given together (message: text, or OptionsExclude)
+    Needs,     // option is given only with other; when other takes values from a list, with
+               // one that allows option
+    OneOf,     // option or other is given, or instead, which the message leaves out
+  };
+  Kind kind;
+  int option;
+  int other;
+  int instead = -1;
+  const SystemText* text = nullptr;
+};
+
+constexpr OptionRule Excludes(int option, int other, const SystemText* text = nullptr) {
+  return {OptionRule::Kind::Excludes, option, other, -1, text};
+}
+constexpr OptionRule Needs(int option, int other) {
+  return {OptionRule::Kind::Needs, option, other, -1, nullptr};
+}
+constexpr OptionRule OneOf(int option, int other, int instead) {
+  return {OptionRule::Kind::OneOf, option, other, instead, nullptr};
+}
+
+// A tool's command line: its options, its rules, and what its --help says around them.
 struct ToolSyntax {
   std::string_view program;  // "tarnex-extract"
   std::string_view operand;  // "FILE": the arguments that are no option, one or more
   int usageLines = 1;        // the forms of the command line, one usage line each
   std::span<const OptionSpec> options;
+  std::span<const OptionRule> rules;  // in order: the first one broken is the usage error
   std::string_view about;    // --help's paragraph before the options
   std::string_view closing;  // and the one after them
 };
@@ -80,19 +124,23 @@ int PrintUsageError(const ToolSyntax& syntax, std::string_view what);
 // of the table, and the closing paragraph.
 std::string HelpText(const ToolSyntax& syntax);
 
-struct ParsedArguments {
-  std::vector<std::pair<std::string, std::string>> options;  // name and value, in order given
-  std::vector<std::string> operands;                         // the arguments that are no option
+struct GivenOption {
+  const OptionSpec* option;
+  std::string value;  // empty for a flag
 };
 
-// Splits args (without the program's name) into options and operands. An argument that does
-// not begin with "-", "-" alone, and everything after "--" are operands. An option given by its
-// alias is kept under its name.
+struct ParsedArguments {
+  std::vector<GivenOption> options;   // in the order given
+  std::vector<std::string> operands;  // the arguments that are no option
+};
+
+// Splits args (without the program's name) into options and operands, as GNU getopt_long does
+// (without abbreviations): "--name value" and "--name=value"; short options bundled, "-yn"
+// being "-y -n", a short option that takes a value taking the rest of its argument ("-oDIR")
+// or else the next argument. An argument that does not begin with "-", "-" alone, and
+// everything after "--" are operands.
 std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::string>& args,
                                                          std::span<const OptionSpec> known);
-
-// What -y and -n ask for, the two excluding each other. Returns false when both were given.
-bool TakeAnswerOption(const std::string& name, Answer& answer);
 
 // The value of --encoding: "utf-8" or "cp932" (any case; "utf8" and "shift_jis" too). False for
 // any other.

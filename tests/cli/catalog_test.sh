@@ -34,7 +34,8 @@ cp "$samples"/* "$src"/
 
 tool=$extract
 usage tarnex-extract "--format xml $src/Mission1.fs2" "--catalog x.po $src/Mission1.fs2" \
-  "--format po --language japanese $src/Mission1.fs2" "--format pot --language ja $src/Mission1.fs2"
+  "--format po --language japanese $src/Mission1.fs2" "--format pot --language ja $src/Mission1.fs2" \
+  "--format=po -o $cat --catalog=x.po $src/Mission1.fs2"
 run --format po -o "$cat" "$src"/*
 check "the catalogs are written" test "$status" -eq 0
 for f in Mission1.fs2 Sample.fc2 ships.tbl; do
@@ -52,7 +53,9 @@ check "its references name each source" grep -qF '#: ships.tbl:' "$work/all.po"
 check "msgfmt --check takes the batch catalog" clean_check "$work/all.po"
 
 tool=$merge
-usage tarnex-merge "--use-fuzzy -o $out $src/Mission1.fs2" "--format xml -o $out $src/Mission1.fs2"
+usage tarnex-merge "--use-fuzzy -o $out $src/Mission1.fs2" "--format xml -o $out $src/Mission1.fs2" \
+  "--format=po -r $cat --catalog=x.po --check $src/Mission1.fs2" \
+  "--format po --in-place --check $src/Mission1.fs2"
 run --format po -r "$cat" -o "$out" "$src"/*
 check "untranslated catalogs give the sources" test "$status" -eq 0
 for f in "$src"/*; do check "$(basename "$f") unchanged" cmp -s "$f" "$out/$(basename "$f")"; done
@@ -61,6 +64,11 @@ run --format po -r "$cat" -o "$out" -y "$src"/*
 check "a translation is written back" test "$status" -eq 0
 check "it lands" grep -qF 'XSTR("First mission", 1)' "$out/Mission1.fs2"
 check "the summary counts as msgfmt does" has stdout "翻訳済み 1 件、あいまい 0 件、未翻訳 "
+mkdir "$work/inplace" && cp "$src/Mission1.fs2" "$work/inplace/"
+run --format=po -r"$cat" --in-place --no-backup "$work/inplace/Mission1.fs2"
+check "--format=po --in-place completes" test "$status" -eq 0
+check "the translation lands in the source" grep -qF 'XSTR("First mission", 1)' "$work/inplace/Mission1.fs2"
+check "with --no-backup no NAME~" test ! -e "$work/inplace/Mission1.fs2~"
 
 cp "$cat/Mission1.fs2.po" "$work/keep.po"
 printf 'msgid "open\n' >>"$cat/Mission1.fs2.po"

@@ -31,6 +31,11 @@ run -y -o "$out" "$samples"/*
 check "-y overwrites" test "$status" -eq 0
 check "the overwritten report" cmp -s "$expected/Mission1.fs2_XSTR.txt" "$out/Mission1.fs2_XSTR.txt"
 
+# GNU-style options: short ones bundled, a value joined to its option.
+run -yo"$out" --encoding=cp932 "$samples/ships.tbl"
+check "-yoDIR --encoding=cp932 completes" test "$status" -eq 0
+check "the report of bundled options" cmp -s "$expected/ships.tbl_XSTR.txt" "$out/ships.tbl_XSTR.txt"
+
 mkdir "$work/here"
 (cd "$work/here" && "$tool" "$samples/Sample.fc2" >/dev/null 2>&1)
 check "the current folder is the default" test $? -eq 0
@@ -66,11 +71,14 @@ run -o "$work/nowhere" "$samples/ships.tbl"
 check "an output folder that is not there" test "$status" -eq 2
 check "the folder is named" has stderr "tarnex-extract: error: 「$work/nowhere」はフォルダではありません。"
 
-usage tarnex-extract "" "-y -n" "--bogus x" "-o"
+usage tarnex-extract "" "-y -n" "--bogus x" "-o" "-yn $samples/ships.tbl" "--help=x" "-y=x" \
+  "--format=po -o $out --catalog=x.po $samples/ships.tbl"
+run -ny "$samples/ships.tbl"
+check "a bundle of excluding options" has stderr "tarnex-extract: error: -y と -n は一緒に指定できません。"
 run --bogus x
 check "a usage error in Japanese, then the usage line" \
   test "$(cat "$work/stderr")" = "tarnex-extract: error: 「--bogus」というオプションはありません。
 usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...
-       tarnex-extract --format FORM [-o DIR] [--catalog FILE] [--language LL] [--translated TDIR] [-y | -n] [--encoding utf-8|cp932] FILE..."
+       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] [--translated TDIR] [-y | -n] [--encoding utf-8|cp932] FILE..."
 
 finish

@@ -40,6 +40,14 @@ TEST(OptionsTest, ExtractCommandLines) {
       {{"-h"}, Action::Help, "", Answer::Ask, {}},
       {{"-n", "--help", "-y"}, Action::Help, "", Answer::Ask, {}},
       {{"--version"}, Action::Version, "", Answer::Ask, {}},
+      // Short options bundled as getopt takes them: one that takes a value takes the rest of
+      // the argument, or else the next one.
+      {{"-yo", "out", "a"}, Action::Run, "out", Answer::Yes, {"a"}},
+      {{"-yy", "a"}, Action::Run, "", Answer::Yes, {"a"}},
+      {{"-oout", "a"}, Action::Run, "out", Answer::Ask, {"a"}},
+      {{"-yoy", "a"}, Action::Run, "y", Answer::Yes, {"a"}},
+      {{"-yh"}, Action::Help, "", Answer::Ask, {}},
+      {{"--format=report", "-o", "--", "--", "-a"}, Action::Run, "--", Answer::Ask, {"-a"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -66,6 +74,27 @@ TEST(OptionsTest, ExtractUsageErrors) {
       {{"-x", "a"}, "「-x」というオプションはありません。"},
       {{"--output=x", "a"}, "「--output=x」というオプションはありません。"},
       {{"a", "-o"}, "オプション -o には値が必要です。"},
+      {{"-yn", "a"}, "-y と -n は一緒に指定できません。"},
+      {{"-n", "-y", "a"}, "-y と -n は一緒に指定できません。"},
+      {{"-y", "-no", "x", "a"}, "-y と -n は一緒に指定できません。"},
+      {{"-yx", "a"}, "「-yx」というオプションはありません。"},
+      {{"-y=", "a"}, "「-y=」というオプションはありません。"},
+      {{"--help=x"}, "「--help=x」というオプションはありません。"},
+      {{"-yo"}, "オプション -o には値が必要です。"},
+      {{"a", "--format"}, "オプション --format には値が必要です。"},
+      {{"--format=xml", "a"}, "--format の値「xml」は使えません（report, po, pot のどれかです）。"},
+      {{"--format", "PO", "a"}, "--format の値「PO」は使えません（report, po, pot のどれかです）。"},
+      {{"--format=po", "--language=japanese", "a"},
+       "--language の値「japanese」は言語のコード（ja や pt_BR のような ll か ll_CC）ではありません。"},
+      {{"--encoding=latin1", "a"}, "「latin1」という文字コードは扱えません（utf-8 か cp932 を指定してください）。"},
+      // --catalog names the one file the catalogs go into: no folder to write into.
+      {{"--format=po", "-o", "x", "--catalog", "all.po", "a"}, "-o と --catalog は一緒に指定できません。"},
+      {{"--catalog=all.po", "--format=pot", "-ox", "a"}, "-o と --catalog は一緒に指定できません。"},
+      // What needs --format needs one of its values.
+      {{"--catalog=all.po", "a"}, "--catalog は --format po|pot と一緒に指定してください。"},
+      {{"--format=report", "--catalog=all.po", "a"}, "--catalog は --format po|pot と一緒に指定してください。"},
+      {{"--format=pot", "--language=ja", "a"}, "--language は --format po と一緒に指定してください。"},
+      {{"--format=po", "--format=pot", "--translated=t", "a"}, "--translated は --format po と一緒に指定してください。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -125,6 +154,21 @@ TEST(OptionsTest, MergeCommandLines) {
       {{"-o", "x"}, "SOURCE が指定されていません。", "", "", false, true, false, Answer::Ask},
       {{"-o", "x", "-y", "-n", "a"}, "-y と -n は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
       {{"-r"}, "オプション -r には値が必要です。", "", "", false, true, false, Answer::Ask},
+      {{"-yr", "rep", "-oout", "a"}, nullptr, "rep", "out", false, true, false, Answer::Yes},
+      {{"-r=rep", "--check", "a"}, nullptr, "=rep", "", false, true, true, Answer::Ask},
+      {{"--format=po", "--in-place", "--no-backup", "a"}, nullptr, "", "", true, false, false, Answer::Ask},
+      {{"--format=po", "--check", "a"}, nullptr, "", "", false, true, true, Answer::Ask},
+      {{"--in-place", "-ny", "a"}, "-y と -n は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
+      {{"--check=yes", "a"}, "「--check=yes」というオプションはありません。", "", "", false, true, false, Answer::Ask},
+      {{"--in-place", "--format=po", "-o", "x", "a"}, "-o と --in-place は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
+      {{"--format=po", "--check", "--in-place", "a"}, "--check は何も書き込みません。--in-place を外してください。", "", "", false, true, false, Answer::Ask},
+      {{"--check", "--no-backup", "a"}, "--no-backup は --in-place と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"--format=po", "-o", "x"}, "SOURCE が指定されていません。", "", "", false, true, false, Answer::Ask},
+      // --catalog names the one catalog of every source: no folder to read them from.
+      {{"--format=po", "-r", "rep", "--catalog", "all.po", "--check", "a"}, "-r と --catalog は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
+      {{"--catalog=all.po", "--check", "a"}, "--catalog は --format po と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"--format=report", "--use-fuzzy", "--check", "a"}, "--use-fuzzy は --format po と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"--format=csv", "--check", "a"}, "--format の値「csv」は使えません（report, po のどれかです）。", "", "", false, true, false, Answer::Ask},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -146,20 +190,70 @@ TEST(OptionsTest, MergeCommandLines) {
   }
 }
 
+// What each tool makes of --format and the options that need it, as --name=value or as two
+// arguments.
+TEST(OptionsTest, TheFormAndTheOptionsThatNeedIt) {
+  using Form = ExtractOptions::Form;
+  const struct {
+    Args args;
+    Form form;
+    std::string catalog, language, translated;
+  } extracts[] = {
+      {{"--format=po", "--catalog=all.po", "--language=pt_BR", "a"}, Form::Po, "all.po", "pt_BR", ""},
+      {{"--format", "pot", "--catalog", "all.po", "a"}, Form::Pot, "all.po", "ja", ""},
+      {{"--format=po", "--translated=t", "-o", "x", "a"}, Form::Po, "", "ja", "t"},
+      {{"--format=pot", "--catalog==x", "a"}, Form::Pot, "=x", "ja", ""},
+      {{"--format=po", "--format", "report", "a"}, Form::Report, "", "ja", ""},
+  };
+  for (const auto& c : extracts) {
+    SCOPED_TRACE(Shown(c.args));
+    const auto parsed = ParseExtractOptions(c.args);
+    ASSERT_TRUE(std::holds_alternative<ExtractOptions>(parsed)) << std::get<UsageError>(parsed).message;
+    const auto& options = std::get<ExtractOptions>(parsed);
+    EXPECT_EQ(options.form, c.form);
+    EXPECT_EQ(options.catalogFile, c.catalog);
+    EXPECT_EQ(options.language, c.language);
+    EXPECT_EQ(options.translatedFolder, c.translated);
+  }
+  const struct {
+    Args args;
+    bool catalogs;
+    std::string catalog;
+    bool useFuzzy;
+  } merges[] = {
+      {{"--format=po", "--catalog=all.po", "--use-fuzzy", "--in-place", "a"}, true, "all.po", true},
+      {{"--format", "po", "-r", "cat", "--check", "a"}, true, "", false},
+      {{"--format=report", "-o", "x", "a"}, false, "", false},
+  };
+  for (const auto& c : merges) {
+    SCOPED_TRACE(Shown(c.args));
+    const auto parsed = ParseMergeOptions(c.args);
+    ASSERT_TRUE(std::holds_alternative<MergeOptions>(parsed)) << std::get<UsageError>(parsed).message;
+    const auto& options = std::get<MergeOptions>(parsed);
+    EXPECT_EQ(options.catalogs, c.catalogs);
+    EXPECT_EQ(options.catalogFile, c.catalog);
+    EXPECT_EQ(options.useFuzzy, c.useFuzzy);
+  }
+}
+
 // The usage lines are built from the option tables: brackets for what may be left out, a bar
 // between the options that exclude each other.
 TEST(OptionsTest, TheUsageLinesOfBothTools) {
   EXPECT_EQ(UsageLines(ExtractSyntax()),
             "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n"
-            "       tarnex-extract --format FORM [-o DIR] [--catalog FILE] [--language LL] "
+            "       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] "
             "[--translated TDIR] [-y | -n] "
             "[--encoding utf-8|cp932] FILE...\n");
   EXPECT_EQ(UsageLines(MergeSyntax()),
             "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
             "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
             "       tarnex-merge [-r REPORT_DIR] --check [--encoding E] SOURCE...\n"
-            "       tarnex-merge --format FORM [-r REPORT_DIR] [--catalog FILE] [--use-fuzzy] -o OUT_DIR "
-            "[-y | -n] [--check] [--encoding E] SOURCE...\n");
+            "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] -o OUT_DIR "
+            "[-y | -n] [--check] [--encoding E] SOURCE...\n"
+            "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] --in-place "
+            "[--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
+            "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] --check "
+            "[--encoding E] SOURCE...\n");
 }
 
 // The words of a text that look like options: "-o", "--in-place" (in "[-y | -n]" too).
@@ -242,6 +336,58 @@ TEST(OptionsTest, EveryUsageLineIsAValidCommandLine) {
         EXPECT_TRUE(valid);
       }
     }
+  }
+}
+
+// The usage lines say what each tool takes: every command line of the table's options (with
+// --format po and values they take) is taken exactly when a usage line shows all its options,
+// every one the line requires, and no two of a group. Beside the lines, tarnex-merge takes -y
+// and -n with --check alone: a check asks no question.
+TEST(OptionsTest, EachToolTakesWhatItsUsageLinesShowAndNothingElse) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+    SCOPED_TRACE(syntax->program);
+    const bool extract = syntax == &ExtractSyntax();
+    std::vector<const OptionSpec*> options;  // --help and --version end the command line
+    unsigned checkAlone = 0;                 // the lines that require --check
+    for (const OptionSpec& option : syntax->options) {
+      if (option.name != "--help" && option.name != "--version") options.push_back(&option);
+      if (option.name == "--check") checkAlone = option.requiredOn;
+    }
+    ASSERT_LE(options.size(), 16u);
+    int taken = 0;
+    for (unsigned set = 0; set < (1u << options.size()); ++set) {
+      Args args;
+      std::vector<const OptionSpec*> given;
+      for (std::size_t k = 0; k < options.size(); ++k) {
+        if ((set & (1u << k)) == 0) continue;
+        given.push_back(options[k]);
+        args.push_back(std::string(options[k]->name));
+        if (options[k]->takesValue()) args.push_back(ValueFor(*options[k]));
+      }
+      args.push_back("a.fs2");
+      bool shown = false;
+      for (int line = 0; line < syntax->usageLines; ++line) {
+        const unsigned bit = 1u << line;
+        bool fits = true;
+        std::set<std::string_view> groups;
+        for (const OptionSpec* option : given) {
+          const bool unasked = !extract && (bit & checkAlone) != 0 && option->group == "answer";
+          fits = fits && ((option->lines & bit) != 0 || unasked) &&
+                 (option->group.empty() || groups.insert(option->group).second);
+        }
+        for (const OptionSpec& option : syntax->options) {
+          if ((option.requiredOn & bit) != 0 && std::find(given.begin(), given.end(), &option) == given.end()) {
+            fits = false;
+          }
+        }
+        shown = shown || fits;
+      }
+      const bool valid = extract ? std::holds_alternative<ExtractOptions>(ParseExtractOptions(args))
+                                 : std::holds_alternative<MergeOptions>(ParseMergeOptions(args));
+      EXPECT_EQ(valid, shown) << Shown(args);
+      taken += valid ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0);
   }
 }
 
