@@ -104,6 +104,21 @@ constexpr ToolSyntax kMergeSyntax{
     "written, 3 the check found errors and nothing was written, 64 wrong usage.\n",
 };
 
+// The names of the forms that pass test, between sep: "report, po, pot", "po|pot".
+template <typename Test>
+std::string FormNames(Test test, std::string_view sep) {
+  std::string names;
+  for (const TextForm& form : TextForms()) {
+    if (!test(form)) continue;
+    if (!names.empty()) names += sep;
+    names += form.name;
+  }
+  return names;
+}
+
+bool Exported(const TextForm&) { return true; }
+bool WrittenBack(const TextForm& form) { return form.edited != nullptr; }
+
 std::string Label(const OptionSpec& option) {
   std::string label;
   if (!option.alias.empty()) label.append(option.alias).append(", ");
@@ -248,15 +263,8 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
       if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
       result.encodingGiven = true;
     } else if (name == "--format") {
-      if (value == "report") {
-        result.form = ExtractOptions::Form::Report;
-      } else if (value == "po") {
-        result.form = ExtractOptions::Form::Po;
-      } else if (value == "pot") {
-        result.form = ExtractOptions::Form::Pot;
-      } else {
-        return Wrong(texts::UnknownFormat, {value, "report, po, pot"});
-      }
+      result.form = FindTextForm(value);
+      if (result.form == nullptr) return Wrong(texts::UnknownFormat, {value, FormNames(Exported, ", ")});
     } else if (name == "--catalog") {
       result.catalogFile = value;
     } else if (name == "--translated") {
@@ -269,15 +277,16 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
       return Wrong(texts::OptionsExclude, {"-y", "-n"});
     }
   }
-  const bool catalog = result.form != ExtractOptions::Form::Report;
-  if (!result.catalogFile.empty() && !catalog) {
-    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po|pot"});
+  const auto oneFile = [](const TextForm& form) { return form.oneFile; };
+  const auto translations = [](const TextForm& form) { return form.translations; };
+  if (!result.catalogFile.empty() && !result.form->oneFile) {
+    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format " + FormNames(oneFile, "|")});
   }
-  if (language && result.form != ExtractOptions::Form::Po) {
-    return Wrong(texts::OptionNeedsOption, {"--language", "--format po"});
+  if (language && !result.form->translations) {
+    return Wrong(texts::OptionNeedsOption, {"--language", "--format " + FormNames(translations, "|")});
   }
-  if (!result.translatedFolder.empty() && result.form != ExtractOptions::Form::Po) {
-    return Wrong(texts::OptionNeedsOption, {"--translated", "--format po"});
+  if (!result.translatedFolder.empty() && !result.form->translations) {
+    return Wrong(texts::OptionNeedsOption, {"--translated", "--format " + FormNames(translations, "|")});
   }
   if (operands.empty()) return Wrong(texts::NoOperand, {kExtractSyntax.operand});
   result.files = std::move(operands);
@@ -315,10 +324,10 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
     } else if (name == "--encoding") {
       if (!ParseEncoding(value, result.encoding)) return Wrong(texts::UnknownEncoding, {value});
     } else if (name == "--format") {
-      if (value != "report" && value != "po") {
-        return Wrong(texts::UnknownFormat, {value, "report, po"});
+      result.form = FindTextForm(value);
+      if (result.form == nullptr || !WrittenBack(*result.form)) {
+        return Wrong(texts::UnknownFormat, {value, FormNames(WrittenBack, ", ")});
       }
-      result.catalogs = value == "po";
     } else if (name == "--catalog") {
       result.catalogFile = value;
     } else if (name == "--use-fuzzy") {
@@ -334,11 +343,13 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
   if (result.inPlace && result.checkOnly) return Wrong(texts::CheckWritesNothing, {});
   if (noBackup && !result.inPlace) return Wrong(texts::OptionNeedsOption, {"--no-backup", "--in-place"});
   result.backup = !noBackup;
-  if (!result.catalogs && !result.catalogFile.empty()) {
-    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format po"});
+  const auto oneFile = [](const TextForm& form) { return WrittenBack(form) && form.oneFile; };
+  const auto fuzzy = [](const TextForm& form) { return WrittenBack(form) && form.fuzzy; };
+  if (!result.catalogFile.empty() && !result.form->oneFile) {
+    return Wrong(texts::OptionNeedsOption, {"--catalog", "--format " + FormNames(oneFile, "|")});
   }
-  if (!result.catalogs && result.useFuzzy) {
-    return Wrong(texts::OptionNeedsOption, {"--use-fuzzy", "--format po"});
+  if (result.useFuzzy && !result.form->fuzzy) {
+    return Wrong(texts::OptionNeedsOption, {"--use-fuzzy", "--format " + FormNames(fuzzy, "|")});
   }
   if (operands.empty()) return Wrong(texts::NoOperand, {kMergeSyntax.operand});
   result.sources = std::move(operands);
