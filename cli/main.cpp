@@ -2,7 +2,6 @@
 // would, for batches and scripts.
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,7 +12,6 @@
 #include "cli/terminal.h"
 #include "core/platform/platform.h"
 #include "core/app/session.h"
-#include "core/catalog/po_file.h"
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
@@ -45,26 +43,6 @@ int UsageError(const std::string& what) {
 
 int Failed(const std::string& message) { return tarnex::cli::PrintError(kProgram, message); }
 
-// Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
-std::string RevisionDate() {
-  // The offset from UTC is how far now's local time lies ahead of its UTC time read as local
-  // (strftime's %z gives a zone's name, not its offset, on Windows).
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  std::tm utc{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-  gmtime_s(&utc, &now);
-#else
-  localtime_r(&now, &local);
-  gmtime_r(&now, &utc);
-#endif
-  utc.tm_isdst = local.tm_isdst;
-  const auto offset = static_cast<int>(std::difftime(now, std::mktime(&utc)) / 60);
-  return tarnex::PoRevisionDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                local.tm_hour, local.tm_min, offset);
-}
-
 int Run(int argc, char** argv) {
   namespace cli = tarnex::cli;
   auto parsed = cli::ParseExtractOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -92,21 +70,16 @@ int Run(int argc, char** argv) {
   session.Encoding = options.encoding;
   session.LoadSourceFiles(options.files);
   if (!options.encodingGiven) WarnOfUtf8Sources(session);
-  if (options.form == cli::ExtractOptions::Form::Report) {
-    return session.ExportXstrReports() == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
-  }
-  tarnex::CatalogExport how;
-  how.format = options.form == cli::ExtractOptions::Form::Pot ? tarnex::CatalogFormat::Pot
-                                                               : tarnex::CatalogFormat::Po;
+  tarnex::ExportSettings how;
   how.language = options.language;
-  if (!options.catalogFile.empty()) how.catalogFile = platform.FullPath(options.catalogFile);
-  how.revisionDate = RevisionDate();
-  how.generator = std::string("TARNEX ") + TARNEX_VERSION;
+  if (!options.catalogFile.empty()) how.oneFile = platform.FullPath(options.catalogFile);
+  how.revisionDate = tarnex::RevisionDateNow();
+  how.generator = tarnex::GeneratorName();
   if (!options.translatedFolder.empty()) how.translatedFolder = platform.FullPath(options.translatedFolder);
   std::vector<tarnex::CatalogWarning> warnings;
   tarnex::ExportOutcome outcome;
   try {
-    outcome = session.ExportCatalogs(how, warnings);
+    outcome = session.Export(*options.form, how, warnings);
   } catch (const tarnex::ETranslationMismatch& e) {
     Failed(e.what());
     return kMismatch;

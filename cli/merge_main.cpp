@@ -58,16 +58,15 @@ int Run(int argc, char** argv) {
   tarnex::Platform& platform = tarnex::CurrentPlatform();
   tarnex::WriteBackRequest request;
   for (const auto& source : options.sources) request.sources.push_back(platform.FullPath(source));
-  request.reportFolder = platform.FullPath(options.reportFolder);
   request.inPlace = options.inPlace;
   request.backup = options.backup;
   request.checkOnly = options.checkOnly;
   request.encoding = options.encoding;
-  if (options.catalogs) {
-    request.form = tarnex::EditedForm::Catalog;
-    request.useFuzzy = options.useFuzzy;
-    if (!options.catalogFile.empty()) request.catalogFile = platform.FullPath(options.catalogFile);
-  }
+  tarnex::EditedFiles where;
+  where.folder = platform.FullPath(options.reportFolder);
+  if (!options.catalogFile.empty()) where.file = platform.FullPath(options.catalogFile);
+  where.useFuzzy = options.useFuzzy;
+  request.edited = options.form->edited(*options.form, where);
   if (!options.outputFolder.empty()) {
     request.outputFolder = platform.FullPath(options.outputFolder);
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {
@@ -78,9 +77,9 @@ int Run(int argc, char** argv) {
   cli::ConsoleUi ui(request.outputFolder, options.answer, stdin, stdout, stderr, cli::StdinIsTerminal(),
                     std::string(kProgram));
   try {
-    const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, ui);
+    const tarnex::WriteBackResult result = tarnex::WriteBack(request, ui);
     PrintProblems(result);
-    std::printf("%s\n", tarnex::WriteBackSummary(result).c_str());
+    std::printf("%s\n", result.summary.c_str());
     switch (result.outcome) {
       case tarnex::WriteBackOutcome::Refused:
         return kRefused;

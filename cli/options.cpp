@@ -37,6 +37,49 @@ constexpr OptionSpec VersionOption(int id) {
   return Flag(id, "--version", "show the version").Action();
 }
 
+// The forms of the table that a tool takes (those with a text for its --format help), each with
+// the options that need it.
+template <typename Allows>
+std::vector<OptionValue> FormValues(std::string_view TextForm::*help, Allows allows) {
+  std::vector<OptionValue> values;
+  const std::span<const TextForm> forms = TextForms();
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    if ((forms[k].*help).empty()) continue;
+    values.push_back({forms[k].name, static_cast<int>(k), allows(forms[k])});
+  }
+  return values;
+}
+
+// --format's help: what each form's row says for the tool, joined by "; " and wrapped as the
+// other options' help is (at most kHelpWidth bytes a line).
+std::string FormHelp(std::string_view TextForm::*help) {
+  constexpr std::size_t kHelpWidth = 77;
+  std::string text;
+  std::size_t lineStart = 0;
+  bool first = true;
+  for (const TextForm& form : TextForms()) {
+    std::string_view part = form.*help;
+    if (part.empty()) continue;
+    std::string piece = first ? std::string(part) : "; " + std::string(part);
+    first = false;
+    // Word by word, so that a line breaks at a blank.
+    std::size_t at = 0;
+    while (at < piece.size()) {
+      std::size_t end = piece.find(' ', at + 1);
+      if (end == std::string::npos) end = piece.size();
+      std::string_view word(piece.data() + at, end - at);
+      if (text.size() - lineStart + word.size() > kHelpWidth && text.size() > lineStart && word.front() == ' ') {
+        text += '\n';
+        lineStart = text.size();
+        word.remove_prefix(1);
+      }
+      text += word;
+      at = end;
+    }
+  }
+  return text;
+}
+
 // The options' ids, in the order of their table.
 namespace extract {
 enum Option : int {
@@ -44,19 +87,15 @@ enum Option : int {
 };
 }  // namespace extract
 
-// The forms --format names, in the order its usage error lists them; with the options that
-// need each.
-constexpr OptionValue kExtractForms[] = {
-    {"report", static_cast<int>(ExtractOptions::Form::Report)},
-    {"po", static_cast<int>(ExtractOptions::Form::Po),
-     Bit(extract::kCatalog) | Bit(extract::kLanguage) | Bit(extract::kTranslated)},
-    {"pot", static_cast<int>(ExtractOptions::Form::Pot), Bit(extract::kCatalog)},
-};
+// The forms --format names, from the table of forms, with the options that need each.
+const std::vector<OptionValue> kExtractForms = FormValues(&TextForm::exportHelp, [](const TextForm& form) {
+  return (form.oneFile ? Bit(extract::kCatalog) : 0u) |
+         (form.translations ? Bit(extract::kLanguage) | Bit(extract::kTranslated) : 0u);
+});
+const std::string kExtractFormHelp = FormHelp(&TextForm::exportHelp);
 
-constexpr OptionSpec kExtractOptions[] = {
-    Valued(extract::kFormat, "--format", "FORM",
-           "report (the default): the reports NAME_XSTR.txt; po: a translation catalog\n"
-           "NAME.po for each source (GNU gettext PO, UTF-8); pot: its template NAME.pot")
+const OptionSpec kExtractOptions[] = {
+    Valued(extract::kFormat, "--format", "FORM", kExtractFormHelp)
         .RequiredOn(kLine2)
         .Values(kExtractForms, texts::UnknownFormat),
     // With --catalog the sources' catalogs go into FILE, not into a folder.
@@ -96,7 +135,7 @@ constexpr OptionRule kExtractRules[] = {
     Needs(extract::kTranslated, extract::kFormat),
 };
 
-constexpr ToolSyntax kExtractSyntax{
+const ToolSyntax kExtractSyntax{
     "tarnex-extract",
     "FILE",
     2,
@@ -116,16 +155,14 @@ enum Option : int {
 };
 }  // namespace merge
 
-// The forms --format names, each meaning MergeOptions::catalogs, with the options that need it.
-constexpr OptionValue kMergeForms[] = {
-    {"report", false},
-    {"po", true, Bit(merge::kCatalog) | Bit(merge::kUseFuzzy)},
-};
+// The forms --format names: those that are written back, with the options that need each.
+const std::vector<OptionValue> kMergeForms = FormValues(&TextForm::writeBackHelp, [](const TextForm& form) {
+  return (form.oneFile ? Bit(merge::kCatalog) : 0u) | (form.fuzzy ? Bit(merge::kUseFuzzy) : 0u);
+});
+const std::string kMergeFormHelp = FormHelp(&TextForm::writeBackHelp);
 
-constexpr OptionSpec kMergeOptions[] = {
-    Valued(merge::kFormat, "--format", "FORM",
-           "report (the default): the reports NAME_XSTR.txt in REPORT_DIR; po: the\n"
-           "translation catalogs NAME.po in REPORT_DIR (any form takes it)")
+const OptionSpec kMergeOptions[] = {
+    Valued(merge::kFormat, "--format", "FORM", kMergeFormHelp)
         .RequiredOn(kLine4 | kLine5 | kLine6)
         .Values(kMergeForms, texts::UnknownFormat),
     // With --catalog every source's texts come from FILE, not from a folder.
@@ -171,7 +208,7 @@ constexpr OptionRule kMergeRules[] = {
     Needs(merge::kUseFuzzy, merge::kFormat),
 };
 
-constexpr ToolSyntax kMergeSyntax{
+const ToolSyntax kMergeSyntax{
     "tarnex-merge",
     "SOURCE",
     6,
@@ -185,15 +222,6 @@ constexpr ToolSyntax kMergeSyntax{
     "written, 3 the check found errors and nothing was written, 64 wrong usage.\n",
 };
 
-// The ids are bits of the forms' masks, and each table lists its options in the ids' order.
-template <std::size_t N>
-constexpr bool InIdOrder(const OptionSpec (&options)[N]) {
-  for (std::size_t k = 0; k < N; ++k) {
-    if (options[k].id != static_cast<int>(k)) return false;
-  }
-  return N <= 32;
-}
-static_assert(InIdOrder(kExtractOptions) && InIdOrder(kMergeOptions));
 
 // "-o OUT_DIR", as a usage line shows it.
 std::string Usage(const OptionSpec& option) {
@@ -465,7 +493,7 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
         result.action = ExtractOptions::Action::Version;
         return result;
       case extract::kFormat:
-        result.form = static_cast<ExtractOptions::Form>(ValueOf(*option, value)->meaning);
+        result.form = &TextForms()[static_cast<std::size_t>(ValueOf(*option, value)->meaning)];
         break;
       case extract::kOutput:
         result.outputFolder = value;
@@ -510,7 +538,7 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
         result.action = MergeOptions::Action::Version;
         return result;
       case merge::kFormat:
-        result.catalogs = ValueOf(*option, value)->meaning != 0;
+        result.form = &TextForms()[static_cast<std::size_t>(ValueOf(*option, value)->meaning)];
         break;
       case merge::kReports:
         result.reportFolder = value;

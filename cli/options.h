@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "core/app/forms/form.h"
 #include "core/text/texts.h"
 #include "core/xstr/report_encoding.h"
 
@@ -18,8 +19,9 @@ struct UsageError {
   std::string message;
 };
 
-// A value an option takes from a fixed list (--format's forms): its name, what the tool makes
-// of it, and the options that need it (bit k: the option whose id is k).
+// A value an option takes from a fixed list (--format's forms, from the table of forms): its
+// name, what the tool makes of it (the form's index in TextForms()), and the options that need
+// it (bit k: the option whose id is k).
 struct OptionValue {
   std::string_view name{};
   int meaning = 0;
@@ -148,9 +150,8 @@ bool ParseEncoding(const std::string& value, ReportEncoding& encoding);
 
 struct ExtractOptions {
   enum class Action { Run, Help, Version };
-  enum class Form { Report, Po, Pot };
   Action action = Action::Run;
-  Form form = Form::Report;
+  const TextForm* form = &ReportForm();  // --format
   std::string language = "ja";  // the catalogs' language (with --format po)
   std::string catalogFile;      // one catalog for the batch; empty: one per source
   std::string translatedFolder;  // translated versions of the sources, for their translations
@@ -175,7 +176,7 @@ struct MergeOptions {
   bool checkOnly = false;
   Answer answer = Answer::Ask;
   ReportEncoding encoding = ReportEncoding::Cp932;
-  bool catalogs = false;    // --format po: the texts come back in catalogs NAME.po
+  const TextForm* form = &ReportForm();  // --format: the form the texts come back in
   std::string catalogFile;  // one catalog for every source
   bool useFuzzy = false;
   std::vector<std::string> sources;

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/forms/po_form.h"
 #include "core/catalog/catalog_export.h"
 #include "core/catalog/po_file.h"
 #include "core/platform/text_conversion.h"
@@ -246,7 +247,7 @@ std::vector<tarnex::PoMessage> CatalogOf(const std::string& bytes) {
   Check(builder.Warnings().empty(), "a text of the source does not decode", builder.Warnings().size());
   std::vector<tarnex::PoMessage> messages = builder.Messages();
   std::string written;
-  builder.AppendCatalog(written, Header(), true);
+  tarnex::AppendBuiltCatalog(written, Header(), builder, true);
   Check(written == tarnex::WritePoCatalog(Header(), messages),
         "the builder writes its entries otherwise than the catalog writer", written.size());
   return messages;
@@ -427,14 +428,15 @@ tarnex::WriteBackResult WriteBack(Harness& h, const std::string& source, const s
   h.platform.files[catalogPath] = catalog;
   tarnex::WriteBackRequest request;
   request.sources = {kSource};
-  request.form = tarnex::EditedForm::Catalog;
-  request.reportFolder = "/out";
-  if (batch) request.catalogFile = kBatchCatalog;
-  request.useFuzzy = useFuzzy;
+  tarnex::EditedFiles where;
+  where.folder = "/out";
+  if (batch) where.file = kBatchCatalog;
+  where.useFuzzy = useFuzzy;
+  request.edited = tarnex::EditedIn(*tarnex::FindTextForm("po"), where);
   request.outputFolder = "/merged";
   tarnex::WriteBackResult result;
   try {
-    result = tarnex::WriteBackReports(request, h.ui);
+    result = tarnex::WriteBack(request, h.ui);
   } catch (const tarnex::Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     tarnex::fuzz::Mismatch("the write-back threw", 0);

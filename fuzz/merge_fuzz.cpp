@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/forms/form.h"
 #include "core/text/string_list.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
@@ -213,10 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   h.platform.files[kReport] = report;
   tarnex::WriteBackRequest request;
   request.sources = {kSource};
-  request.reportFolder = "/out";
+  request.edited = tarnex::EditedIn(tarnex::ReportForm(), {"/out", {}, false});
   request.outputFolder = "/merged";
   request.encoding = encoding;
-  const tarnex::WriteBackResult result = tarnex::WriteBackReports(request, h.ui);
+  const tarnex::WriteBackResult result = tarnex::WriteBack(request, h.ui);
   // A UTF-8 report is the Shift-JIS one with other fixed texts: the model checks that one.
   std::string modelReport = report;
   bool reportIsUtf8 = true;

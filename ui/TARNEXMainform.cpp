@@ -1,7 +1,6 @@
 #include "ui/TARNEXMainform.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -14,7 +13,6 @@
 
 #include "core/app/main_form_layout.h"
 #include "core/app/session.h"
-#include "core/catalog/po_file.h"
 #include "ui/error_display.h"
 #include "ui/form_font.h"
 #include "ui/open_dialog.h"
@@ -30,15 +28,6 @@ using tarnex::ui::Shown;
 // Where the check items are remembered (QSettings of the application's name).
 const QString kUtf8Setting = QStringLiteral("utf8");
 const QString kPoSetting = QStringLiteral("po");
-
-// Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
-std::string RevisionDate() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  return tarnex::PoRevisionDate(date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                                now.offsetFromUtc() / 60);
-}
 
 QRect Place(const tarnex::layout::Control& control) {
   return {control.left, control.top, control.width, control.height};
@@ -109,7 +98,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
   Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
   Utf8Action->setCheckable(true);
-  PoAction = new QAction(Shown(tarnex::texts::PoMenu), this);
+  PoAction = new QAction(Shown(*tarnex::CheckedForm().menuItem), this);
   PoAction->setCheckable(true);
   addAction(WriteBackAction);
   addAction(Utf8Action);
@@ -134,7 +123,7 @@ void TForm1::FormCreate() {
   state_->Encoding = Utf8Action->isChecked() ? tarnex::ReportEncoding::Utf8 : tarnex::ReportEncoding::Cp932;
   connect(Utf8Action, &QAction::toggled, this, &TForm1::Utf8Toggled);
   PoAction->setChecked(QSettings().value(kPoSetting, false).toBool());
-  state_->UseCatalogs = PoAction->isChecked();
+  state_->Form = PoAction->isChecked() ? &tarnex::CheckedForm() : &tarnex::ReportForm();
   ShowNotes();
   connect(PoAction, &QAction::toggled, this, &TForm1::PoToggled);
 }
@@ -145,20 +134,17 @@ void TForm1::Utf8Toggled(bool on) {
 }
 
 void TForm1::PoToggled(bool on) {
-  state_->UseCatalogs = on;
+  state_->Form = on ? &tarnex::CheckedForm() : &tarnex::ReportForm();
   QSettings().setValue(kPoSetting, on);
   ShowNotes();
 }
 
 void TForm1::ShowNotes() {
   namespace layout = tarnex::layout;
-  const bool po = state_->UseCatalogs;
   for (const layout::Control& control : layout::Controls) {
-    if (control.id == layout::Label1) {
-      SetLabel(Label1, Place(control), po ? Shown(tarnex::texts::PoSuffixNote) : Shown(control.caption));
-    } else if (control.id == layout::Label2) {
-      SetLabel(Label2, Place(control), po ? Shown(tarnex::texts::PoExampleNote) : Shown(control.caption));
-    }
+    if (control.kind != layout::Kind::Label) continue;
+    SetLabel(control.id == layout::Label1 ? Label1 : Label2, Place(control),
+             Shown(tarnex::LabelCaption(control, *state_->Form)));
   }
 }
 
@@ -172,20 +158,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-  tarnex::ui::RunGuarded([this] {
-    if (!state_->UseCatalogs) {
-      state_->ExportXstrReports();
-      return;
-    }
-    tarnex::CatalogExport how;
-    how.format = tarnex::CatalogFormat::Po;
-    how.language = "ja";
-    how.revisionDate = RevisionDate();
-    how.generator = std::string("TARNEX ") + TARNEX_VERSION;
-    how.listWarnings = true;
-    std::vector<tarnex::CatalogWarning> warnings;
-    state_->ExportCatalogs(how, warnings);
-  });
+  tarnex::ui::RunGuarded([this] { state_->ExportInForm(); });
 }
 
 void TForm1::Button3Click() { close(); }

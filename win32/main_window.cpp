@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/catalog/po_file.h"
 #include "core/platform/error_text.h"
 #include "win32/settings.h"
 #include "win32/ui_rules.h"
@@ -45,20 +44,6 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   RegisterClassExA(&windowClass);
 }
 
-// Now, as a catalog's PO-Revision-Date gives it.
-std::string RevisionDate() {
-  SYSTEMTIME local{};
-  GetLocalTime(&local);
-  TIME_ZONE_INFORMATION zone{};
-  const DWORD which = GetTimeZoneInformation(&zone);
-  LONG bias = zone.Bias;
-  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
-  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
-  if (which == TIME_ZONE_ID_INVALID) bias = 0;
-  return PoRevisionDate(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
-                          static_cast<int>(-bias));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
@@ -73,14 +58,14 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   ui_.SetOwner(window_);
   CreateControls();
   session_.Encoding = ReadUtf8Setting() ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
-  session_.UseCatalogs = ReadPoSetting();
+  session_.Form = ReadPoSetting() ? &CheckedForm() : &ReportForm();
   ShowNotes();
   const HMENU system = GetSystemMenu(window_, FALSE);
   if (system != nullptr) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
     AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
-    AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, texts::PoMenu.cp932.data());
+    AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
   }
 }
 
@@ -237,20 +222,7 @@ void MainWindow::Button1Click() {
 }
 
 void MainWindow::Button2Click() {
-  RunHandler([this] {
-    if (!session_.UseCatalogs) {
-      session_.ExportXstrReports();
-      return;
-    }
-    CatalogExport how;
-    how.format = CatalogFormat::Po;
-    how.language = "ja";
-    how.revisionDate = RevisionDate();
-    how.generator = std::string("TARNEX ") + TARNEX_VERSION;
-    how.listWarnings = true;
-    std::vector<CatalogWarning> warnings;
-    session_.ExportCatalogs(how, warnings);
-  });
+  RunHandler([this] { session_.ExportInForm(); });
 }
 
 void MainWindow::Button3Click() { PostMessageA(window_, WM_CLOSE, 0, 0); }
@@ -270,7 +242,7 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   if (menu == nullptr) return;
   AppendMenuA(menu, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
   AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
-  AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, texts::PoMenu.cp932.data());
+  AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
@@ -290,11 +262,14 @@ void MainWindow::Utf8Toggle() {
   CheckMenuItem(GetSystemMenu(window_, FALSE), Utf8Command, MF_BYCOMMAND | Utf8Check());
 }
 
-UINT MainWindow::PoCheck() const { return session_.UseCatalogs ? MF_CHECKED : MF_UNCHECKED; }
+UINT MainWindow::PoCheck() const {
+  return session_.Form == &CheckedForm() ? MF_CHECKED : MF_UNCHECKED;
+}
 
 void MainWindow::PoToggle() {
-  session_.UseCatalogs = !session_.UseCatalogs;
-  WritePoSetting(session_.UseCatalogs);
+  const bool on = session_.Form != &CheckedForm();
+  session_.Form = on ? &CheckedForm() : &ReportForm();
+  WritePoSetting(on);
   CheckMenuItem(GetSystemMenu(window_, FALSE), PoCommand, MF_BYCOMMAND | PoCheck());
   ShowNotes();
 }
@@ -303,10 +278,7 @@ void MainWindow::ShowNotes() {
   for (const layout::Control& control : layout::Controls) {
     const bool first = control.id == layout::Label1;
     if (!first && control.id != layout::Label2) continue;
-    const std::string_view text =
-        !session_.UseCatalogs ? control.caption.cp932
-        : first               ? texts::PoSuffixNote.cp932
-                              : texts::PoExampleNote.cp932;
+    const std::string_view text = LabelCaption(control, *session_.Form).cp932;
     const HWND label = GetDlgItem(window_, control.id);
     if (label == nullptr) continue;
     SetWindowTextA(label, text.data());

@@ -83,25 +83,23 @@ WriteBackOutcome Session::WriteBackTranslations() {
     ui_.Inform(std::string(Display(texts::NothingLoaded)), {});
     return WriteBackOutcome::Cancelled;
   }
+  EditedFiles where;
+  where.folder = !LastReportDir.empty() ? LastReportDir
+                 : !LastSaveDir.empty()  ? LastSaveDir
+                                         : GetCurrentDir();
+  if (!ui_.SelectFolder(*Form->folderPrompt, where.folder)) return WriteBackOutcome::Cancelled;
+  LastReportDir = where.folder;
   WriteBackRequest request;
-  request.reportFolder = !LastReportDir.empty() ? LastReportDir
-                         : !LastSaveDir.empty()  ? LastSaveDir
-                                                 : GetCurrentDir();
-  if (UseCatalogs) request.form = EditedForm::Catalog;
-  if (!ui_.SelectFolder(UseCatalogs ? texts::CatalogFolderPrompt : texts::ReportFolderPrompt,
-                        request.reportFolder)) {
-    return WriteBackOutcome::Cancelled;
-  }
-  LastReportDir = request.reportFolder;
-  request.outputFolder = request.reportFolder;
+  request.outputFolder = where.folder;
   if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
     return WriteBackOutcome::Cancelled;
   }
   request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
   request.encoding = Encoding;
-  // The sources are never replaced from the window: not in place, so WriteBackReports refuses
-  // a folder that holds one (EWriteBackRequest).
-  const WriteBackResult result = WriteBackReports(request, ui_);
+  request.edited = Form->edited(*Form, where);
+  // The sources are never replaced from the window: not in place, so WriteBack refuses a
+  // folder that holds one (EWriteBackRequest).
+  const WriteBackResult result = WriteBack(request, ui_);
   if (result.outcome == WriteBackOutcome::Refused) {
     std::string message = Fill(Display(texts::WriteBackRefused), {std::to_string(result.errors)});
     for (const std::string& line : ProblemLines(result, true)) message += "\n" + line;
@@ -111,9 +109,23 @@ WriteBackOutcome Session::WriteBackTranslations() {
     ui_.Inform(std::string(Display(texts::WriteBackStopped)), {});
     return result.outcome;
   }
-  ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + WriteBackSummary(result),
+  ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + result.summary,
              ProblemLines(result, false));
   return result.outcome;
+}
+
+ExportOutcome Session::Export(const TextForm& form, const ExportSettings& how,
+                              std::vector<CatalogWarning>& warnings) {
+  return form.exportBatch(*this, form, how, warnings);
+}
+
+ExportOutcome Session::ExportInForm() {
+  ExportSettings how;
+  how.revisionDate = RevisionDateNow();
+  how.generator = GeneratorName();
+  how.listWarnings = true;
+  std::vector<CatalogWarning> warnings;
+  return Export(*Form, how, warnings);
 }
 
 void Session::ExtractXstrBlocks(int k) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text/string_list.h"
+#include "core/app/forms/form.h"
 #include "core/catalog/catalog_export.h"
 #include "core/platform/user_interface.h"
 #include "core/write_back/write_back_batch.h"
@@ -31,20 +32,10 @@ struct PlacedNote {
 // "NAME 12行目: message" for each of the first notes, and a line that counts the others.
 std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes);
 
-// How the catalogs of a batch are written.
-struct CatalogExport {
-  CatalogFormat format = CatalogFormat::Po;
-  std::string language = "ja";  // "ll" or "ll_CC"; a template's is empty
-  std::string catalogFile;      // one catalog for the whole batch; empty: NAME.po per source
-  std::string revisionDate;     // PO-Revision-Date, "YYYY-MM-DD HH:MM+ZZZZ"
-  std::string generator;        // X-Generator: the program's name and version
-  // With po: the folder of translated versions of the sources (the same names), whose texts
-  // become the translations.
-  std::string translatedFolder;
-  // The completion message lists the texts left out (the windows); a command-line tool prints
-  // them its own way.
-  bool listWarnings = false;
-};
+// Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
+std::string RevisionDateNow();
+// X-Generator of the catalogs: the program's name and version.
+std::string GeneratorName();
 
 class Session {
  public:
@@ -65,18 +56,20 @@ class Session {
   // reports written before them stay.
   ExportOutcome ExportXstrReports();
 
-  // Writes the edited reports (with UseCatalogs, the catalogs) of the loaded sources back into
-  // them: lets the user choose the folder of the reports (opened on LastReportDir, else
-  // LastSaveDir, else the current folder) and the folder to write into, checks every pair,
-  // and writes every merged source or, when a check found an error, nothing
-  // (EWriteBackRefused then names the first problems).
-  WriteBackOutcome WriteBackTranslations();
+  // Writes the loaded sources out in form, as its row says (the reports, the catalogs, ...);
+  // warnings receives the texts left out.
+  ExportOutcome Export(const TextForm& form, const ExportSettings& how,
+                       std::vector<CatalogWarning>& warnings);
+  // The windows' middle button: Export in Form, the catalogs in Japanese, dated now, with the
+  // texts left out listed in the completion message.
+  ExportOutcome ExportInForm();
 
-  // Writes the translation catalog of every loaded source into a folder the user chooses
-  // (NAME.po or NAME.pot), or one catalog of all of them into how.catalogFile, as the report
-  // export writes its reports; an existing catalog that holds translations is kept as NAME~
-  // first. warnings receives the texts left out because they do not decode.
-  ExportOutcome ExportCatalogs(const CatalogExport& how, std::vector<CatalogWarning>& warnings);
+  // Writes the edited texts of the loaded sources back into them, in Form (the reports, or
+  // the catalogs): lets the user choose the folder of the edited files (opened on
+  // LastReportDir, else LastSaveDir, else the current folder) and the folder to write into,
+  // checks every pair, and writes every merged source or, when a check found an error,
+  // nothing (EWriteBackRefused then names the first problems).
+  WriteBackOutcome WriteBackTranslations();
 
   // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
   void ExtractXstrBlocks(int k);
@@ -92,20 +85,19 @@ class Session {
   // The folder last chosen for a write-back's reports (or catalogs): where the next
   // write-back's first chooser opens; the export's folder stays LastSaveDir.
   std::string LastReportDir;
-  // The write-back reads each source's catalog NAME.po instead of its report (the windows'
-  // PO item); fuzzy translations are not taken.
-  bool UseCatalogs = false;
+  // The form of the windows' export and write-back: the report, or the form that the
+  // windows' check item chooses (the catalog NAME.po; fuzzy translations are not taken).
+  const TextForm* Form = &ReportForm();
   bool OverwriteAll = false;               // the user agreed to overwrite, in this batch
   // The reports' encoding, for the export and the write-back: Shift-JIS unless the sources
   // are UTF-8 and the user says so.
   ReportEncoding Encoding = ReportEncoding::Cp932;
   static constexpr std::string_view OutputSuffix = kReportSuffix;
 
- private:
-  // Writes a catalog into path after the overwrite question, keeping one that holds
-  // translations as path~; false when the user answered No.
-  bool WriteCatalog(const std::string& path, const std::string& bytes);
+  // The user, as the forms' batches reach them.
+  UserInterface& Ui() const { return ui_; }
 
+ private:
   UserInterface& ui_;
 };
 

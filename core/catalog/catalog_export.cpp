@@ -238,25 +238,6 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
   }
 }
 
-template <typename F>
-void CatalogBuilder::ForEachOccurrence(const Entry& entry, std::string& reference, F f) const {
-  const Occurrence* previous = nullptr;
-  for (std::uint32_t o = entry.first; o != kNone; o = occurrences_[o].next) {
-    const Occurrence& occurrence = occurrences_[o];
-    reference.clear();
-    // Two statements on one line have one reference.
-    if (previous == nullptr || previous->name != occurrence.name || previous->line != occurrence.line) {
-      char digits[16];
-      const auto end = std::to_chars(digits, digits + sizeof digits, occurrence.line).ptr;
-      reference += names_[occurrence.name];
-      reference += ':';
-      reference.append(digits, end);
-    }
-    f(occurrence, std::string_view(reference));
-    previous = &occurrence;
-  }
-}
-
 std::vector<PoMessage> CatalogBuilder::Messages() const {
   std::vector<PoMessage> messages(entries_.size());
   std::string reference;
@@ -271,24 +252,6 @@ std::vector<PoMessage> CatalogBuilder::Messages() const {
                       });
   }
   return messages;
-}
-
-void CatalogBuilder::AppendCatalog(std::string& out, const PoHeaderFields& header,
-                                   bool withTranslations) const {
-  AppendPoHeader(out, header);
-  std::string reference;
-  for (const Entry& entry : entries_) {
-    out += '\n';
-    for (std::uint32_t o = entry.first; o != kNone; o = occurrences_[o].next) {
-      AppendPoComment(out, "#.", View(comments_, occurrences_[o].comment));
-    }
-    ForEachOccurrence(entry, reference, [&](const Occurrence&, std::string_view ref) {
-      if (!ref.empty()) AppendPoReference(out, ref);
-    });
-    AppendPoString(out, "", "msgid", View(ids_, entry.id));
-    AppendPoString(out, "", "msgstr",
-                   withTranslations ? View(translations_, entry.translation) : std::string_view());
-  }
 }
 
 }  // namespace tarnex

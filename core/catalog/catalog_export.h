@@ -4,6 +4,7 @@
 // "NAME:LINE" for each line on which the text's XSTR stands and an extracted comment for each
 // occurrence ("$Name: XSTR 1": what stands before XSTR on its line, and the statement's number).
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,10 +60,29 @@ class CatalogBuilder {
 
   // The entries as catalog messages.
   std::vector<PoMessage> Messages() const;
-  // Appends the whole catalog, as AppendPoCatalog(out, header, Messages()) writes it; without
-  // translations for a template.
-  void AppendCatalog(std::string& out, const PoHeaderFields& header, bool withTranslations) const;
   const std::vector<CatalogWarning>& Warnings() const { return warnings_; }
+
+  // The entries as a form's writer walks them, in their order, without copies: the entry's
+  // text (its msgid), its translation (empty: none), the extracted comment of each occurrence
+  // and the reference "NAME:LINE" of each line it stands on.
+  std::size_t EntryCount() const { return entries_.size(); }
+  std::string_view Id(std::size_t entry) const { return View(ids_, entries_[entry].id); }
+  std::string_view TranslationOf(std::size_t entry) const {
+    return View(translations_, entries_[entry].translation);
+  }
+  template <typename F>
+  void ForEachComment(std::size_t entry, F f) const {
+    for (std::uint32_t o = entries_[entry].first; o != kNone; o = occurrences_[o].next) {
+      f(View(comments_, occurrences_[o].comment));
+    }
+  }
+  // reference is the caller's, kept from call to call.
+  template <typename F>
+  void ForEachReference(std::size_t entry, std::string& reference, F f) const {
+    ForEachOccurrence(entries_[entry], reference, [&](const Occurrence&, std::string_view ref) {
+      if (!ref.empty()) f(ref);
+    });
+  }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -98,7 +118,24 @@ class CatalogBuilder {
   // Calls f(occurrence, reference) for each occurrence of entry, reference being "NAME:LINE"
   // for the first occurrence on a line and empty for the others.
   template <typename F>
-  void ForEachOccurrence(const Entry& entry, std::string& reference, F f) const;
+  void ForEachOccurrence(const Entry& entry, std::string& reference, F f) const {
+    const Occurrence* previous = nullptr;
+    for (std::uint32_t o = entry.first; o != kNone; o = occurrences_[o].next) {
+      const Occurrence& occurrence = occurrences_[o];
+      reference.clear();
+      // Two statements on one line have one reference.
+      if (previous == nullptr || previous->name != occurrence.name ||
+          previous->line != occurrence.line) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, occurrence.line).ptr;
+        reference += names_[occurrence.name];
+        reference += ':';
+        reference.append(digits, end);
+      }
+      f(occurrence, std::string_view(reference));
+      previous = &occurrence;
+    }
+  }
 
   int codePage_;
   std::vector<Entry> entries_;

@@ -110,8 +110,8 @@ void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement,
 
 int CatalogReader::Column(int, std::size_t offset) const { return static_cast<int>(offset) + 1; }
 
-CatalogCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>& matched) {
-  CatalogCounts counts;
+TranslationCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>& matched) {
+  TranslationCounts counts;
   for (std::size_t k = 0; k < catalog.messages.size(); ++k) {
     if (!matched[k]) continue;
     const PoMessage& message = catalog.messages[k];

@@ -12,6 +12,7 @@
 #include "core/catalog/po_file.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"
+#include "core/write_back/edited_batch.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/xstr_blocks.h"
 
@@ -30,13 +31,6 @@ class CatalogIndex {
   TextIndex byId_;
 };
 
-// What msgfmt --statistics counts, for the entries that a source's statements matched.
-struct CatalogCounts {
-  int translated = 0;
-  int fuzzy = 0;
-  int untranslated = 0;
-};
-
 class CatalogReader : public EditedTexts {
  public:
   // codePage: the source's encoding (kCodePageUtf8, or the code page in force).
@@ -45,7 +39,7 @@ class CatalogReader : public EditedTexts {
   CatalogReader(const CatalogIndex& index, const TStringList& source, const XstrBlocks& blocks,
                 int codePage, bool useFuzzy, bool warnUnmatched);
 
-  const CatalogCounts& Counts() const { return counts_; }
+  const TranslationCounts& Counts() const { return counts_; }
   // The entries that some statement matched, as indices into the catalog's messages.
   const std::vector<bool>& Matched() const { return matched_; }
 
@@ -57,11 +51,11 @@ class CatalogReader : public EditedTexts {
 
   std::deque<std::string> encoded_;  // the translations that were converted; replacements view them
   std::vector<bool> matched_;
-  CatalogCounts counts_;
+  TranslationCounts counts_;
 };
 
 // The counts of the entries matched marks.
-CatalogCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>& matched);
+TranslationCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>& matched);
 
 // Warnings about the entries that no source matched (not in the source, as msgmerge's obsolete)
 // and about entries with a msgctxt (not used).

@@ -6,7 +6,6 @@
 #include <thread>
 #include <unordered_set>
 
-#include "core/catalog/catalog_export.h"
 #include "core/memory/parallel_for.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
@@ -16,7 +15,6 @@
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/write_back/merge.h"
-#include "core/write_back/report_reader.h"
 #include "core/xstr/report_format.h"
 #include "core/xstr/xstr_blocks.h"
 
@@ -30,8 +28,8 @@ struct Checked {
   int errors = 0;
   int texts = 0;
   int textsChanged = 0;
-  CatalogCounts catalog;
-  std::vector<bool> matched;       // with one catalog for the batch: its entries matched
+  TranslationCounts counts;
+  std::vector<bool> matched;       // with one edited file for the batch: its entries matched
   std::vector<PendingFile> files;  // in the order they are put in place: the backup first
 };
 
@@ -39,25 +37,10 @@ struct Checked {
 // than its largest pair, and that memory is warm from one file to the next.
 struct Buffers {
   TStringList source;
-  TStringList report;
   XstrBlocks blocks;
   std::string merged;
-  ByteBuffer catalog;
+  EditedScratch edited;
 };
-
-// The catalog of the batch, read once, when there is one.
-struct SharedCatalog {
-  PoCatalog catalog;
-  std::unique_ptr<CatalogIndex> index;
-};
-
-std::vector<WriteBackProblem> CatalogErrors(const PoCatalog& catalog) {
-  std::vector<WriteBackProblem> problems;
-  for (const PoProblem& error : catalog.errors) {
-    problems.push_back({true, error.place.line, error.place.column, error.message});
-  }
-  return problems;
-}
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
   return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
@@ -84,45 +67,30 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
   }
 }
 
+int CountErrors(const std::vector<WriteBackProblem>& problems) {
+  return static_cast<int>(std::count_if(problems.begin(), problems.end(),
+                                        [](const WriteBackProblem& p) { return p.error; }));
+}
+
 // Reads and checks one pair; when it passed and write is set, writes its files beside their
 // places.
-void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
-               const std::string& source, bool write, Buffers& buffers, Checked& checked) {
+void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
+               Buffers& buffers, Checked& checked) {
   Platform& platform = CurrentPlatform();
   buffers.source.LoadReusing(source);
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
                  buffers.blocks);
-  if (request.form == EditedForm::Report) {
-    buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
-    const std::string name = ExtractFileName(source);
-    ReportReader reader(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
-                        std::move(buffers.report), request.encoding);
-    MergePair(request, source, write, buffers, reader, checked);
-    reader.ReturnReport(buffers.report);
-    return;
+  EditedReading reading;
+  request.edited->Read(EditedPair{source, buffers.source, buffers.blocks, request.encoding},
+                       buffers.edited, reading, [&](const EditedTexts& reader) {
+                         MergePair(request, source, write, buffers, reader, checked);
+                       });
+  if (!reading.problems.empty()) {
+    checked.problems = std::move(reading.problems);
+    checked.errors = CountErrors(checked.problems);
   }
-  const int codePage = request.encoding == ReportEncoding::Utf8
-                           ? kCodePageUtf8
-                           : platform.ActiveCodePage().Number();
-  const auto merge = [&](const CatalogIndex& index) {
-    const CatalogReader reader(index, buffers.source, buffers.blocks, codePage, request.useFuzzy,
-                               shared == nullptr);
-    MergePair(request, source, write, buffers, reader, checked);
-    checked.catalog = reader.Counts();
-    if (shared != nullptr) checked.matched = reader.Matched();
-  };
-  if (shared != nullptr) {
-    merge(*shared->index);
-    return;
-  }
-  ReadWholeFileReusing(EditedPathOf(request, source), buffers.catalog);
-  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view(), false);
-  if (!catalog.errors.empty()) {
-    checked.problems = CatalogErrors(catalog);
-    checked.errors = static_cast<int>(checked.problems.size());
-    return;
-  }
-  merge(CatalogIndex(catalog));
+  checked.counts = reading.counts;
+  checked.matched = std::move(reading.matched);
 }
 
 // A folder as the guard against writing into a source's folder compares it: its full path
@@ -150,19 +118,9 @@ int Threads() {
 
 }  // namespace
 
-std::string ReportPathOf(const std::string& reportFolder, const std::string& source) {
-  return JoinPath(reportFolder, ReportFileName(ExtractFileName(source)));
-}
-
-std::string EditedPathOf(const WriteBackRequest& request, const std::string& source) {
-  if (request.form == EditedForm::Report) return ReportPathOf(request.reportFolder, source);
-  if (!request.catalogFile.empty()) return request.catalogFile;
-  return JoinPath(request.reportFolder, CatalogFileName(ExtractFileName(source)));
-}
-
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
 
-WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui) {
+WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   if (request.sources.size() > kMaxFiles) throw TooManyFilesError(request.sources.size());
   const std::size_t count = request.sources.size();
   if (request.inPlace && request.backup) {
@@ -189,67 +147,55 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   // hand; nothing is put in place before every pair has passed and the question is answered.
   // Once a pair has failed, the others are only checked.
   WriteBackResult result;
-  result.form = request.form;
-  SharedCatalog shared;
-  if (request.form == EditedForm::Catalog && !request.catalogFile.empty()) {
-    ByteBuffer bytes;
-    ReadWholeFile(request.catalogFile, bytes);
-    shared.catalog = ReadPoCatalog(bytes.view(), false);
-    if (!shared.catalog.errors.empty()) {
-      for (WriteBackProblem& problem : CatalogErrors(shared.catalog)) {
-        result.problems.push_back({request.catalogFile, std::move(problem)});
-      }
-      result.errors = static_cast<int>(result.problems.size());
-      result.outcome = WriteBackOutcome::Refused;
-      return result;
+  EditedBatch& edited = *request.edited;
+  const auto done = [&](WriteBackOutcome outcome) {
+    result.outcome = outcome;
+    result.summary = edited.Summary(result);
+    return result;
+  };
+  {
+    std::vector<WriteBackProblem> shared;
+    edited.Open(shared);
+    if (!shared.empty()) {
+      const std::string file = edited.PathOf(request.sources.empty() ? std::string() : request.sources[0]);
+      for (WriteBackProblem& problem : shared) result.problems.push_back({file, std::move(problem)});
+      result.errors = CountErrors(shared);
+      result.warnings = static_cast<int>(result.problems.size()) - result.errors;
+      if (result.errors > 0) return done(WriteBackOutcome::Refused);
     }
-    shared.index = std::make_unique<CatalogIndex>(shared.catalog);
   }
-  const SharedCatalog* sharedCatalog = shared.index ? &shared : nullptr;
   std::vector<Checked> checked(count);
   {
     const int threads = Threads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {
-      CheckPair(request, sharedCatalog, request.sources[k], !failed.load(),
+      CheckPair(request, request.sources[k], !failed.load(),
                 buffers[static_cast<std::size_t>(worker)], checked[k]);
       if (checked[k].errors > 0) failed.store(true);
     });
   }
-  std::vector<bool> matched(sharedCatalog ? shared.catalog.messages.size() : 0, false);
+  std::vector<bool> matched;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string edited = EditedPathOf(request, request.sources[k]);
+    const std::string path = edited.PathOf(request.sources[k]);
     for (WriteBackProblem& problem : checked[k].problems) {
-      result.problems.push_back({edited, std::move(problem)});
+      result.problems.push_back({path, std::move(problem)});
     }
     result.errors += checked[k].errors;
     result.texts += checked[k].texts;
     result.textsChanged += checked[k].textsChanged;
-    result.catalog.translated += checked[k].catalog.translated;
-    result.catalog.fuzzy += checked[k].catalog.fuzzy;
-    result.catalog.untranslated += checked[k].catalog.untranslated;
+    result.counts.translated += checked[k].counts.translated;
+    result.counts.fuzzy += checked[k].counts.fuzzy;
+    result.counts.untranslated += checked[k].counts.untranslated;
+    if (matched.size() < checked[k].matched.size()) matched.resize(checked[k].matched.size(), false);
     for (std::size_t m = 0; m < checked[k].matched.size(); ++m) {
       if (checked[k].matched[m]) matched[m] = true;
     }
   }
-  if (sharedCatalog != nullptr) {
-    // An entry that several sources share counts once; those that no source has are said
-    // once for the batch.
-    result.catalog = CountMatched(shared.catalog, matched);
-    for (WriteBackProblem& problem : UnusedEntries(shared.catalog, matched)) {
-      result.problems.push_back({request.catalogFile, std::move(problem)});
-    }
-  }
+  edited.Finish(matched, result);
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
-  if (result.errors > 0) {
-    result.outcome = WriteBackOutcome::Refused;
-    return result;
-  }
-  if (request.checkOnly) {
-    result.outcome = WriteBackOutcome::Checked;
-    return result;
-  }
+  if (result.errors > 0) return done(WriteBackOutcome::Refused);
+  if (request.checkOnly) return done(WriteBackOutcome::Checked);
 
   // One question, before anything is put in place, when a file would be replaced.
   for (const std::string& source : request.sources) {
@@ -258,8 +204,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
                         : TargetOf(request, source);
     if (existing.empty() || !FileExists(existing)) continue;
     if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {existing}))) {
-      result.outcome = WriteBackOutcome::Stopped;
-      return result;
+      return done(WriteBackOutcome::Stopped);
     }
     break;
   }
@@ -279,21 +224,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     result.problems.push_back({left.kept, std::move(warning)});
     ++result.warnings;
   }
-  result.outcome = WriteBackOutcome::Written;
-  return result;
-}
-
-std::string WriteBackSummary(const WriteBackResult& result) {
-  if (result.form == EditedForm::Catalog) {
-    return Fill(Display(texts::CatalogSummary),
-                {std::to_string(result.catalog.translated), std::to_string(result.catalog.fuzzy),
-                 std::to_string(result.catalog.untranslated), std::to_string(result.errors),
-                 std::to_string(result.warnings), std::to_string(result.texts),
-                 std::to_string(result.textsChanged)});
-  }
-  return Fill(Display(texts::WriteBackSummary),
-              {std::to_string(result.errors), std::to_string(result.warnings),
-               std::to_string(result.texts), std::to_string(result.textsChanged)});
+  return done(WriteBackOutcome::Written);
 }
 
 }  // namespace tarnex

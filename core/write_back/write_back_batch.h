@@ -1,36 +1,28 @@
 #pragma once
-// The write-back of a batch: every source with its edited report, all or nothing. Every pair is
+// The write-back of a batch: every source with its edited texts (in any form), all or nothing. Every pair is
 // read and checked, and its merged file written into a temporary file beside its place; only
 // when every pair has passed, and after one question when any of the files exists already, are
 // they put in place, together: when one cannot be, those already in place are taken back. Else
 // the temporary files are removed and nothing has changed.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/platform/user_interface.h"
-#include "core/write_back/catalog_reader.h"
+#include "core/write_back/edited_batch.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/report_encoding.h"
 
 namespace tarnex {
 
-// The form the edited texts come back in.
-enum class EditedForm {
-  Report,   // NAME_XSTR.txt, as the export wrote it
-  Catalog,  // NAME.po, a translation catalog
-};
-
 struct WriteBackRequest {
-  std::vector<std::string> sources;  // at most 1001
-  EditedForm form = EditedForm::Report;
-  std::string reportFolder;          // holds NAME_XSTR.txt (or NAME.po) for each source NAME
-  std::string catalogFile;           // with catalogs: one catalog for every source instead
-  bool useFuzzy = false;             // with catalogs: take fuzzy translations too
-  std::string outputFolder;          // receives the merged NAME; unused in place
-  bool inPlace = false;              // replace each source instead
-  bool backup = true;                // in place: keep the old source as NAME~ first
-  bool checkOnly = false;            // check, write nothing
+  std::vector<std::string> sources;      // at most 1001
+  std::shared_ptr<EditedBatch> edited;   // the edited texts: their form and files
+  std::string outputFolder;              // receives the merged NAME; unused in place
+  bool inPlace = false;                  // replace each source instead
+  bool backup = true;                    // in place: keep the old source as NAME~ first
+  bool checkOnly = false;                // check, write nothing
   ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
 };
 
@@ -55,15 +47,10 @@ struct WriteBackResult {
   int warnings = 0;
   int texts = 0;
   int textsChanged = 0;
-  EditedForm form = EditedForm::Report;
-  CatalogCounts catalog;  // with catalogs: the entries the sources matched
+  TranslationCounts counts;  // the entries of the edited files that the sources matched
+  std::string summary;       // the summary line, as the platform shows it
 };
 
-// The report of source in reportFolder, and the merged file's path in outputFolder.
-std::string ReportPathOf(const std::string& reportFolder, const std::string& source);
-// The file that holds the edited texts of source under request: its report, its catalog, or
-// the one catalog of the batch.
-std::string EditedPathOf(const WriteBackRequest& request, const std::string& source);
 std::string BackupPathOf(const std::string& source);
 
 // Runs the write-back; ui answers the overwrite question. A request that cannot be carried out
@@ -73,9 +60,6 @@ std::string BackupPathOf(const std::string& source);
 // cannot be put in place raises EFCreateError once every file put in place has been taken back
 // (CommitTogether says how). An old content that cannot be removed once all are in place is a
 // warning among the problems, under the temporary file's path.
-WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface& ui);
-
-// The result's summary line, as the platform shows it.
-std::string WriteBackSummary(const WriteBackResult& result);
+WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui);
 
 }  // namespace tarnex

@@ -193,44 +193,43 @@ TEST(OptionsTest, MergeCommandLines) {
 // What each tool makes of --format and the options that need it, as --name=value or as two
 // arguments.
 TEST(OptionsTest, TheFormAndTheOptionsThatNeedIt) {
-  using Form = ExtractOptions::Form;
   const struct {
     Args args;
-    Form form;
+    std::string_view form;
     std::string catalog, language, translated;
   } extracts[] = {
-      {{"--format=po", "--catalog=all.po", "--language=pt_BR", "a"}, Form::Po, "all.po", "pt_BR", ""},
-      {{"--format", "pot", "--catalog", "all.po", "a"}, Form::Pot, "all.po", "ja", ""},
-      {{"--format=po", "--translated=t", "-o", "x", "a"}, Form::Po, "", "ja", "t"},
-      {{"--format=pot", "--catalog==x", "a"}, Form::Pot, "=x", "ja", ""},
-      {{"--format=po", "--format", "report", "a"}, Form::Report, "", "ja", ""},
+      {{"--format=po", "--catalog=all.po", "--language=pt_BR", "a"}, "po", "all.po", "pt_BR", ""},
+      {{"--format", "pot", "--catalog", "all.po", "a"}, "pot", "all.po", "ja", ""},
+      {{"--format=po", "--translated=t", "-o", "x", "a"}, "po", "", "ja", "t"},
+      {{"--format=pot", "--catalog==x", "a"}, "pot", "=x", "ja", ""},
+      {{"--format=po", "--format", "report", "a"}, "report", "", "ja", ""},
   };
   for (const auto& c : extracts) {
     SCOPED_TRACE(Shown(c.args));
     const auto parsed = ParseExtractOptions(c.args);
     ASSERT_TRUE(std::holds_alternative<ExtractOptions>(parsed)) << std::get<UsageError>(parsed).message;
     const auto& options = std::get<ExtractOptions>(parsed);
-    EXPECT_EQ(options.form, c.form);
+    EXPECT_EQ(options.form->name, c.form);
     EXPECT_EQ(options.catalogFile, c.catalog);
     EXPECT_EQ(options.language, c.language);
     EXPECT_EQ(options.translatedFolder, c.translated);
   }
   const struct {
     Args args;
-    bool catalogs;
+    std::string_view form;
     std::string catalog;
     bool useFuzzy;
   } merges[] = {
-      {{"--format=po", "--catalog=all.po", "--use-fuzzy", "--in-place", "a"}, true, "all.po", true},
-      {{"--format", "po", "-r", "cat", "--check", "a"}, true, "", false},
-      {{"--format=report", "-o", "x", "a"}, false, "", false},
+      {{"--format=po", "--catalog=all.po", "--use-fuzzy", "--in-place", "a"}, "po", "all.po", true},
+      {{"--format", "po", "-r", "cat", "--check", "a"}, "po", "", false},
+      {{"--format=report", "-o", "x", "a"}, "report", "", false},
   };
   for (const auto& c : merges) {
     SCOPED_TRACE(Shown(c.args));
     const auto parsed = ParseMergeOptions(c.args);
     ASSERT_TRUE(std::holds_alternative<MergeOptions>(parsed)) << std::get<UsageError>(parsed).message;
     const auto& options = std::get<MergeOptions>(parsed);
-    EXPECT_EQ(options.catalogs, c.catalogs);
+    EXPECT_EQ(options.form->name, c.form);
     EXPECT_EQ(options.catalogFile, c.catalog);
     EXPECT_EQ(options.useFuzzy, c.useFuzzy);
   }
@@ -391,5 +390,17 @@ TEST(OptionsTest, EachToolTakesWhatItsUsageLinesShowAndNothingElse) {
   }
 }
 
+// The forms' masks name options by their ids as bits, so each table lists its options in the
+// order of their ids, fewer than 32.
+TEST(OptionsTest, EachToolListsItsOptionsInTheOrderOfTheirIds) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+    ASSERT_LT(syntax->options.size(), 32u) << syntax->program;
+    for (std::size_t k = 0; k < syntax->options.size(); ++k) {
+      EXPECT_EQ(syntax->options[k].id, static_cast<int>(k)) << syntax->program << " " << syntax->options[k].name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnex::cli
+

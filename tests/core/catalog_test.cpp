@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/app/forms/po_form.h"
 #include "core/app/session.h"
 #include "core/catalog/catalog_export.h"
 #include "core/catalog/po_file.h"
@@ -73,7 +74,7 @@ TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
   EXPECT_EQ(built.Warnings()[0].line, 8);
   const PoHeaderFields header;
   std::string written;
-  built.AppendCatalog(written, header, true);
+  AppendBuiltCatalog(written, header, built, true);
   EXPECT_EQ(written, WritePoCatalog(header, messages));
 }
 
@@ -94,7 +95,7 @@ std::string Translated(std::string_view source,
 struct BackIn {
   std::vector<WriteBackProblem> problems;
   std::string merged;
-  CatalogCounts counts;
+  TranslationCounts counts;
 };
 
 BackIn WriteBack(std::string_view source, std::string_view catalogBytes, bool useFuzzy = false) {
@@ -208,7 +209,7 @@ TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
     PoHeaderFields header;
     // The builder writes its own entries as the catalog writer writes them as messages.
     std::string written;
-    built.AppendCatalog(written, header, true);
+    AppendBuiltCatalog(written, header, built, true);
     EXPECT_TRUE(written == WritePoCatalog(header, built.Messages()));
     EXPECT_EQ(WriteBack(source, written).merged, source);
     std::vector<PoMessage> same = built.Messages();
@@ -243,9 +244,9 @@ TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
   session.LoadSourceFiles({source, dir / "n.fs2"});
   ui.folders = {dir.path()};
   ui.answers = {true};
-  CatalogExport how;
+  ExportSettings how;
   std::vector<CatalogWarning> warnings;
-  EXPECT_EQ(session.ExportCatalogs(how, warnings), ExportOutcome::Completed);
+  EXPECT_EQ(session.Export(*FindTextForm("po"), how, warnings), ExportOutcome::Completed);
   ASSERT_EQ(ui.log.size(), 3u);
   EXPECT_EQ(test::ShownAsUtf8(ui.log[1]),
             "confirm " + Fill(texts::OverwriteTranslatedCatalog.utf8,
@@ -292,12 +293,12 @@ Harvest HarvestPair(std::string_view source, std::string_view translated) {
   // writer writes them as messages.
   const PoHeaderFields header;
   std::string written;
-  builder.AppendCatalog(written, header, true);
+  AppendBuiltCatalog(written, header, builder, true);
   EXPECT_EQ(written, WritePoCatalog(header, harvest.messages));
   std::vector<PoMessage> untranslated = harvest.messages;
   for (PoMessage& message : untranslated) message.str = {""};
   written.clear();
-  builder.AppendCatalog(written, header, false);
+  AppendBuiltCatalog(written, header, builder, false);
   EXPECT_EQ(written, WritePoCatalog(header, untranslated));
   return harvest;
 }
@@ -360,10 +361,10 @@ TEST(CatalogExportTest, TheWindowsListTheTextsLeftOut) {
     session.LoadSourceFiles({source});
     ui.folders = {dir.path()};
     ui.answers = {true};
-    CatalogExport how;
+    ExportSettings how;
     how.listWarnings = list;
     std::vector<CatalogWarning> warnings;
-    EXPECT_EQ(session.ExportCatalogs(how, warnings), ExportOutcome::Completed);
+    EXPECT_EQ(session.Export(*FindTextForm("po"), how, warnings), ExportOutcome::Completed);
     ASSERT_EQ(warnings.size(), 1u);
     if (list) {
       EXPECT_THAT(ui.lastNotes,

@@ -49,7 +49,7 @@ struct RoundTrip {
   WriteBackRequest Request() const {
     WriteBackRequest request;
     request.sources = sources;
-    request.reportFolder = reportDir.path();
+    request.edited = EditedIn(ReportForm(), {reportDir.path(), {}, false});
     request.outputFolder = out.path();
     return request;
   }
@@ -72,7 +72,7 @@ struct RoundTrip {
 
 TEST(WriteBackBatchTest, WritesEveryMergedSourceIntoTheOutputFolder) {
   RoundTrip trip;
-  const WriteBackResult result = WriteBackReports(trip.Request(), trip.ui);
+  const WriteBackResult result = WriteBack(trip.Request(), trip.ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
   EXPECT_EQ(result.texts, 4);
   EXPECT_EQ(result.textsChanged, 1);
@@ -86,7 +86,7 @@ TEST(WriteBackBatchTest, OneBadReportAndNothingIsWritten) {
   std::string bad = test::ReadFile(trip.reports[2]);
   bad.replace(bad.find(", 4)"), 4, ", 5)");
   test::WriteFile(trip.reports[2], bad);
-  const WriteBackResult result = WriteBackReports(trip.Request(), trip.ui);
+  const WriteBackResult result = WriteBack(trip.Request(), trip.ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Refused);
   EXPECT_EQ(result.errors, 1);
   ASSERT_EQ(result.problems.size(), 1u);
@@ -98,7 +98,7 @@ TEST(WriteBackBatchTest, OneBadReportAndNothingIsWritten) {
   RoundTrip clean;
   WriteBackRequest check = clean.Request();
   check.checkOnly = true;
-  EXPECT_EQ(WriteBackReports(check, clean.ui).outcome, WriteBackOutcome::Checked);
+  EXPECT_EQ(WriteBack(check, clean.ui).outcome, WriteBackOutcome::Checked);
   EXPECT_THAT(clean.out.List(), IsEmpty());
 }
 
@@ -108,7 +108,7 @@ TEST(WriteBackBatchTest, OneQuestionBeforeAnythingIsWritten) {
     RoundTrip trip;
     trip.out.Write("c.tbl", "mine");
     trip.ui.answers = {yes};
-    const WriteBackResult result = WriteBackReports(trip.Request(), trip.ui);
+    const WriteBackResult result = WriteBack(trip.Request(), trip.ui);
     EXPECT_THAT(trip.ui.log, ElementsAre("confirm ファイル「" + trip.out / "c.tbl" +
                                          "」は既に存在します。これ以降のファイルを全て上書きしますか？"));
     if (yes) {
@@ -129,7 +129,7 @@ TEST(WriteBackBatchTest, InPlaceKeepsTheOldSourceUnlessToldNot) {
     WriteBackRequest request = trip.Request();
     request.inPlace = true;
     request.backup = backup;
-    EXPECT_EQ(WriteBackReports(request, trip.ui).outcome, WriteBackOutcome::Written);
+    EXPECT_EQ(WriteBack(request, trip.ui).outcome, WriteBackOutcome::Written);
     EXPECT_EQ(test::ReadFile(trip.sources[1]), trip.translated);
     EXPECT_EQ(test::ReadFile(trip.sources[2]), trip.originals[2]);
     if (backup) {
@@ -150,7 +150,7 @@ TEST(WriteBackBatchTest, ABackupMustNotReplaceAnotherSource) {
   request.sources.push_back(trip.sourceDir.Write("b.fs2~", "an older b.fs2"));
   request.inPlace = true;
   try {
-    WriteBackReports(request, trip.ui);
+    WriteBack(request, trip.ui);
     ADD_FAILURE() << "no error";
   } catch (const EWriteBackRequest& e) {
     EXPECT_EQ(test::ShownAsUtf8(e.what()), "バックアップ「" + trip.sourceDir / "b.fs2~" +
@@ -159,7 +159,7 @@ TEST(WriteBackBatchTest, ABackupMustNotReplaceAnotherSource) {
   trip.ExpectSourcesUntouched();
   EXPECT_EQ(test::ReadFile(trip.sourceDir / "b.fs2~"), "an older b.fs2");
   request.backup = false;
-  EXPECT_THROW(WriteBackReports(request, trip.ui), EFOpenError)
+  EXPECT_THROW(WriteBack(request, trip.ui), EFOpenError)
       << "without backups it is only a source without its report";
 }
 
@@ -169,7 +169,7 @@ TEST(WriteBackBatchTest, ABackupMustNotReplaceAnotherSource) {
 TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   test::TempDir sourceDir, reportDir, out;
   WriteBackRequest request;
-  request.reportFolder = reportDir.path();
+  request.edited = EditedIn(ReportForm(), {reportDir.path(), {}, false});
   request.outputFolder = out.path();
   std::vector<std::string> texts;
   for (std::size_t k = 0; k < 40; ++k) {
@@ -183,7 +183,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
     reportDir.Write(name + "_XSTR.txt", report);
   }
   test::ScriptedUi ui;
-  WriteBackResult result = WriteBackReports(request, ui);
+  WriteBackResult result = WriteBack(request, ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Refused);
   std::vector<std::string> reports;
   for (const ReportProblem& p : result.problems) reports.push_back(ExtractFileName(p.report));
@@ -194,7 +194,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   std::filesystem::remove(reportDir / "m25.fs2_XSTR.txt");
   std::filesystem::remove(reportDir / "m12.fs2_XSTR.txt");
   try {
-    WriteBackReports(request, ui);
+    WriteBack(request, ui);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_THAT(test::ShownAsUtf8(e.what()), HasSubstr("m12.fs2_XSTR.txt"));
@@ -205,7 +205,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
     const std::string name = std::string("m").append(std::to_string(k)).append(".fs2");
     test::WriteFile(reportDir / (name + "_XSTR.txt"), test::ReportOf(texts[k], name));
   }
-  result = WriteBackReports(request, ui);
+  result = WriteBack(request, ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
   EXPECT_EQ(result.texts, 40);
   ASSERT_EQ(out.List().size(), 40u);
@@ -218,9 +218,9 @@ TEST(WriteBackBatchTest, AMissingReportIsAnOpenErrorThatNamesIt) {
   RoundTrip trip;
   test::TempDir empty;
   WriteBackRequest request = trip.Request();
-  request.reportFolder = empty.path();
+  request.edited = EditedIn(ReportForm(), {empty.path(), {}, false});
   try {
-    WriteBackReports(request, trip.ui);
+    WriteBack(request, trip.ui);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_THAT(test::ShownAsUtf8(e.what()), HasSubstr("\"" + empty / "a.fs2_XSTR.txt" + "\""));
@@ -291,7 +291,7 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
   session.LoadSourceFiles(trip.sources);
   trip.ui.folders = {catalogs.path()};
   std::vector<CatalogWarning> warnings;
-  ASSERT_EQ(session.ExportCatalogs(CatalogExport{}, warnings), ExportOutcome::Completed);
+  ASSERT_EQ(session.Export(*FindTextForm("po"), ExportSettings{}, warnings), ExportOutcome::Completed);
   ASSERT_THAT(catalogs.List(), ElementsAre("a.fs2.po", "b.fs2.po", "c.tbl.po"));
   const auto translate = [&catalogs](const std::string& name, const std::string& from,
                                      const std::string& to) {
@@ -303,7 +303,7 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
   translate("b.fs2.po", "msgid \"beta\"\nmsgstr \"\"", "msgid \"beta\"\nmsgstr \"ベータ\"");
   translate("a.fs2.po", "msgid \"alpha\"\nmsgstr \"\"", "#, fuzzy\nmsgid \"alpha\"\nmsgstr \"ALPHA\"");
 
-  session.UseCatalogs = true;
+  session.Form = FindTextForm("po");
   trip.ui.log.clear();
   trip.ui.folders = {catalogs.path(), trip.out.path()};
   EXPECT_EQ(session.WriteBackTranslations(), WriteBackOutcome::Written);
@@ -347,7 +347,7 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
     test::FaultPlatform counting;
     ScopedPlatform scoped(counting);
     WriteBackRequest request = trip.Request();
-    ASSERT_EQ(WriteBackReports(request, trip.ui).outcome, WriteBackOutcome::Written);
+    ASSERT_EQ(WriteBack(request, trip.ui).outcome, WriteBackOutcome::Written);
     for (int op = 0; op < static_cast<int>(test::Op::Count); ++op) {
       counts[op] = counting.Calls(static_cast<test::Op>(op));
     }
@@ -372,7 +372,7 @@ TEST(WriteBackBatchTest, NoFileIsLostOrHalfWrittenWhateverCallFails) {
       platform.FailOn(op, k, "injected failure");
       bool failed = false;
       try {
-        WriteBackReports(trip.Request(), trip.ui);
+        WriteBack(trip.Request(), trip.ui);
       } catch (const Exception&) {
         failed = true;
       }
@@ -412,7 +412,7 @@ TEST(WriteBackBatchTest, AnOutputFolderThatHoldsASourceIsRefusedBeforeAnythingIs
     test::FaultPlatform platform;
     ScopedPlatform scoped(platform);
     try {
-      WriteBackReports(request, trip.ui);
+      WriteBack(request, trip.ui);
       ADD_FAILURE() << "no error";
     } catch (const EWriteBackRequest& e) {
       EXPECT_EQ(test::ShownAsUtf8(e.what()), "書き戻し先のフォルダ「" + spelling +
@@ -421,7 +421,7 @@ TEST(WriteBackBatchTest, AnOutputFolderThatHoldsASourceIsRefusedBeforeAnythingIs
     EXPECT_EQ(platform.Calls(test::Op::Open), 0) << "a file was read";
     EXPECT_EQ(platform.Calls(test::Op::CreateTemp), 0) << "a file was written";
     request.checkOnly = true;
-    EXPECT_EQ(WriteBackReports(request, trip.ui).outcome, WriteBackOutcome::Checked);
+    EXPECT_EQ(WriteBack(request, trip.ui).outcome, WriteBackOutcome::Checked);
   }
   trip.ExpectSourcesUntouched();
   EXPECT_THAT(trip.sourceDir.List(), ElementsAre("a.fs2", "b.fs2", "c.tbl"));
@@ -499,7 +499,7 @@ test::FaultPlatform::Call CallOf(const test::FaultPlatform& platform, test::Op o
 // The message of the EFCreateError the batch raises, or "" with a failure.
 std::string CreateErrorOf(CommitBatch& batch) {
   try {
-    WriteBackReports(batch.request, batch.trip.ui);
+    WriteBack(batch.request, batch.trip.ui);
     ADD_FAILURE() << "no error";
   } catch (const EFCreateError& e) {
     return test::ShownAsUtf8(e.what());
@@ -528,7 +528,7 @@ TEST(WriteBackBatchTest, AFileThatCannotBePutInPlaceTakesBackEveryFileAlreadyThe
       CommitBatch batch(c);
       test::FaultPlatform counting;
       ScopedPlatform scoped(counting);
-      ASSERT_EQ(WriteBackReports(batch.request, batch.trip.ui).outcome, WriteBackOutcome::Written);
+      ASSERT_EQ(WriteBack(batch.request, batch.trip.ui).outcome, WriteBackOutcome::Written);
       EXPECT_EQ(batch.Files(), batch.Written()) << "a file named twice ends as the last one";
       for (const Op op : {Op::MoveAside, Op::Replace}) calls[op] = counting.Calls(op);
     }
@@ -610,7 +610,7 @@ TEST(WriteBackBatchTest, AnOldContentThatCannotBeRemovedIsAWarningOfACompleteWri
   test::FaultPlatform platform;
   ScopedPlatform scoped(platform);
   platform.FailOn(test::Op::Remove, 1, "cannot remove");
-  const WriteBackResult result = WriteBackReports(batch.request, batch.trip.ui);
+  const WriteBackResult result = WriteBack(batch.request, batch.trip.ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
   ASSERT_EQ(result.problems.size(), 1u);
   const ReportProblem& warning = result.problems[0];
@@ -621,7 +621,7 @@ TEST(WriteBackBatchTest, AnOldContentThatCannotBeRemovedIsAWarningOfACompleteWri
   EXPECT_EQ(test::ShownAsUtf8(warning.problem.message),
             "置き換える前の「" + batch.trip.out / "b.fs2" +
                 "」の内容を入れた一時ファイルを削除できませんでした。cannot remove");
-  EXPECT_EQ(test::ShownAsUtf8(WriteBackSummary(result)),
+  EXPECT_EQ(test::ShownAsUtf8(result.summary),
             "エラー 0 件、警告 1 件、テキスト 4 個のうち 1 個が変更されています");
   std::map<std::string, std::string> expected = batch.Written();
   expected[warning.report] = "mine";

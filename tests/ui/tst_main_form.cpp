@@ -445,10 +445,10 @@ class MainFormTest : public QObject {
                QStringLiteral("翻訳ファイルをPO形式で扱う（Poedit などの翻訳ツール用）"));
       QVERIFY(form.PoAction->isCheckable());
       QVERIFY(!form.PoAction->isChecked());
-      QVERIFY(!form.State()->UseCatalogs);
+      QVERIFY(form.State()->Form == &tarnex::ReportForm());
       QCOMPARE(form.Label1->text(), suffix);
       form.PoAction->trigger();
-      QVERIFY(form.State()->UseCatalogs);
+      QVERIFY(form.State()->Form == &tarnex::CheckedForm());
       QCOMPARE(form.Label1->text(), QStringLiteral("(書き出されるファイル名の末尾には「.po」が追加されます。)"));
       QCOMPARE(form.Label2->text(), QStringLiteral("(例：「Mission1.fs2.po」)"));
       const QFontMetrics metrics(form.Label1->font());
@@ -456,7 +456,7 @@ class MainFormTest : public QObject {
     }
     TForm1 again;
     QVERIFY(again.PoAction->isChecked());
-    QVERIFY(again.State()->UseCatalogs);
+    QVERIFY(again.State()->Form == &tarnex::CheckedForm());
     QCOMPARE(again.Label2->text(), QStringLiteral("(例：「Mission1.fs2.po」)"));
     QCOMPARE(again.State()->Encoding, tarnex::ReportEncoding::Cp932);  // the items are apart
     again.PoAction->trigger();
@@ -464,7 +464,7 @@ class MainFormTest : public QObject {
     QCOMPARE(again.Label2->text(), example);
     TForm1 plain;
     QCOMPARE(plain.Label1->geometry(), TForm1().Label1->geometry());
-    QVERIFY(!plain.State()->UseCatalogs);
+    QVERIFY(plain.State()->Form == &tarnex::ReportForm());
     QCOMPARE(plain.Label2->text(), example);
     QCOMPARE(plain.Label2->pos(), QPoint(8, 88));
   }
