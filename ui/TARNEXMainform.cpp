@@ -183,7 +183,7 @@ void TForm1::Button2Click() {
     how.revisionDate = RevisionDate();
     how.generator = std::string("TARNEX ") + TARNEX_VERSION;
     how.listWarnings = true;
-    std::vector<tarnex::CatalogWarning> warnings;
+    std::vector<tarnex::Diagnostic> warnings;
     state_->ExportCatalogs(how, warnings);
   });
 }

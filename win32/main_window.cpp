@@ -248,7 +248,7 @@ void MainWindow::Button2Click() {
     how.revisionDate = RevisionDate();
     how.generator = std::string("TARNEX ") + TARNEX_VERSION;
     how.listWarnings = true;
-    std::vector<CatalogWarning> warnings;
+    std::vector<Diagnostic> warnings;
     session_.ExportCatalogs(how, warnings);
   });
 }

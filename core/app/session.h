@@ -10,6 +10,7 @@
 #include "core/text/string_list.h"
 #include "core/catalog/catalog_export.h"
 #include "core/platform/user_interface.h"
+#include "core/text/diagnostic.h"
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/report_format.h"
 #include "core/xstr/xstr_blocks.h"
@@ -22,14 +23,10 @@ enum class ExportOutcome {
   Completed,  // every report was written
 };
 
-// A note about a place of a file, as the windows list them.
-struct PlacedNote {
-  std::string_view path;
-  int line = 0;  // from 1; 0: the file as a whole
-  std::string_view message;
-};
-// "NAME 12行目: message" for each of the first notes, and a line that counts the others.
-std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes);
+// The diagnostics of a severity as the windows list them: "NAME 12行目: message" for each of
+// the first 20 (the file's name, the line when there is one), and a line that counts the others.
+std::vector<std::string> DiagnosticList(const std::vector<Diagnostic>& diagnostics,
+                                        Severity severity);
 
 // How the catalogs of a batch are written.
 struct CatalogExport {
@@ -76,7 +73,7 @@ class Session {
   // (NAME.po or NAME.pot), or one catalog of all of them into how.catalogFile, as the report
   // export writes its reports; an existing catalog that holds translations is kept as NAME~
   // first. warnings receives the texts left out because they do not decode.
-  ExportOutcome ExportCatalogs(const CatalogExport& how, std::vector<CatalogWarning>& warnings);
+  ExportOutcome ExportCatalogs(const CatalogExport& how, std::vector<Diagnostic>& warnings);
 
   // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
   void ExtractXstrBlocks(int k);

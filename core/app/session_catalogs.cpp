@@ -53,7 +53,7 @@ bool Session::WriteCatalog(const std::string& path, const std::string& bytes) {
 }
 
 ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
-                                      std::vector<CatalogWarning>& warnings) {
+                                      std::vector<Diagnostic>& warnings) {
   warnings.clear();
   std::string folder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
   if (how.catalogFile.empty() && !ui_.SelectOutputFolder(folder)) return ExportOutcome::Cancelled;
@@ -127,13 +127,9 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     if (!WriteCatalog(path, catalog)) return stopped();
   }
   if (!one) LastSaveDir = folder;
-  std::vector<PlacedNote> notes;
-  if (how.listWarnings) {
-    for (const CatalogWarning& warning : warnings) {
-      notes.push_back({warning.source, warning.line, warning.message});
-    }
-  }
-  ui_.Inform(std::string(Display(texts::ExportCompleted)), PlacedNoteLines(notes));
+  ui_.Inform(std::string(Display(texts::ExportCompleted)),
+             how.listWarnings ? DiagnosticList(warnings, Severity::Warning)
+                              : std::vector<std::string>());
   return ExportOutcome::Completed;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"
 #include "core/xstr/xstr_blocks.h"
@@ -21,13 +22,6 @@ enum class CatalogFormat { Po, Pot };
 
 // The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
 std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format = CatalogFormat::Po);
-
-// A text the catalog leaves out because it does not decode.
-struct CatalogWarning {
-  std::string source;  // the source's path, as given
-  int line = 0;        // from 1
-  std::string message;
-};
 
 // A translated version of a source, whose texts become the translations of its entries.
 struct TranslatedSource {
@@ -62,7 +56,9 @@ class CatalogBuilder {
   // Appends the whole catalog, as AppendPoCatalog(out, header, Messages()) writes it; without
   // translations for a template.
   void AppendCatalog(std::string& out, const PoHeaderFields& header, bool withTranslations) const;
-  const std::vector<CatalogWarning>& Warnings() const { return warnings_; }
+  // Warnings about the texts left out, each naming its source's path as given and the line of
+  // its XSTR.
+  const std::vector<Diagnostic>& Warnings() const { return warnings_; }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -108,7 +104,7 @@ class CatalogBuilder {
   std::string comments_;
   std::vector<std::string> names_;
   TextIndex byId_;  // entries_ by id
-  std::vector<CatalogWarning> warnings_;
+  std::vector<Diagnostic> warnings_;
 
   std::string decoded_;  // kept from text to text
   std::string translation_;

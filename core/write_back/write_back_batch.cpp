@@ -26,7 +26,7 @@ namespace {
 // A pair as the check leaves it: its problems and counts and, when it passed, its files
 // written beside their places, to be put there once the whole batch has passed.
 struct Checked {
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;  // without their file
   int errors = 0;
   int texts = 0;
   int textsChanged = 0;
@@ -51,12 +51,13 @@ struct SharedCatalog {
   std::unique_ptr<CatalogIndex> index;
 };
 
-std::vector<WriteBackProblem> CatalogErrors(const PoCatalog& catalog) {
-  std::vector<WriteBackProblem> problems;
-  for (const PoProblem& error : catalog.errors) {
-    problems.push_back({true, error.place.line, error.place.column, error.message});
+// Appends the problems that a reader found in file.
+void AppendProblems(std::vector<Diagnostic>& to, std::vector<Diagnostic> problems,
+                    const std::string& file) {
+  for (Diagnostic& problem : problems) {
+    problem.file = file;
+    to.push_back(std::move(problem));
   }
-  return problems;
 }
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
@@ -118,7 +119,7 @@ void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
   ReadWholeFileReusing(EditedPathOf(request, source), buffers.catalog);
   const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view(), false);
   if (!catalog.errors.empty()) {
-    checked.problems = CatalogErrors(catalog);
+    checked.problems = catalog.errors;
     checked.errors = static_cast<int>(checked.problems.size());
     return;
   }
@@ -196,9 +197,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     ReadWholeFile(request.catalogFile, bytes);
     shared.catalog = ReadPoCatalog(bytes.view(), false);
     if (!shared.catalog.errors.empty()) {
-      for (WriteBackProblem& problem : CatalogErrors(shared.catalog)) {
-        result.problems.push_back({request.catalogFile, std::move(problem)});
-      }
+      AppendProblems(result.problems, std::move(shared.catalog.errors), request.catalogFile);
       result.errors = static_cast<int>(result.problems.size());
       result.outcome = WriteBackOutcome::Refused;
       return result;
@@ -220,9 +219,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   std::vector<bool> matched(sharedCatalog ? shared.catalog.messages.size() : 0, false);
   for (std::size_t k = 0; k < count; ++k) {
     const std::string edited = EditedPathOf(request, request.sources[k]);
-    for (WriteBackProblem& problem : checked[k].problems) {
-      result.problems.push_back({edited, std::move(problem)});
-    }
+    AppendProblems(result.problems, std::move(checked[k].problems), edited);
     result.errors += checked[k].errors;
     result.texts += checked[k].texts;
     result.textsChanged += checked[k].textsChanged;
@@ -237,9 +234,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     // An entry that several sources share counts once; those that no source has are said
     // once for the batch.
     result.catalog = CountMatched(shared.catalog, matched);
-    for (WriteBackProblem& problem : UnusedEntries(shared.catalog, matched)) {
-      result.problems.push_back({request.catalogFile, std::move(problem)});
-    }
+    AppendProblems(result.problems, UnusedEntries(shared.catalog, matched), request.catalogFile);
   }
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) {
@@ -272,11 +267,9 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
     for (PendingFile& file : pair.files) files.push_back(&file);
   }
   for (const KeptFile& left : CommitTogether(files)) {
-    WriteBackProblem warning;
-    warning.error = false;
-    warning.message = Fill(Display(texts::KeptFileLeft),
-                           {CurrentPlatform().FullPath(left.path), left.reason});
-    result.problems.push_back({left.kept, std::move(warning)});
+    result.problems.push_back({Severity::Warning, left.kept, 0, 0,
+                               Fill(Display(texts::KeptFileLeft),
+                                    {CurrentPlatform().FullPath(left.path), left.reason})});
     ++result.warnings;
   }
   result.outcome = WriteBackOutcome::Written;
