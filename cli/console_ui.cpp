@@ -49,7 +49,7 @@ bool ConsoleUi::Confirm(const std::string& text) {
 
 void ConsoleUi::Inform(const std::string& text, const std::vector<std::string>& notes) {
   for (const auto& note : notes) {
-    PrintDiagnostic(err_, program_, texts::WarningWord, note);
+    PrintDiagnostic(err_, program_, {Severity::Warning, {}, 0, 0, note});
   }
   std::fprintf(out_, "%s\n", text.c_str());
   std::fflush(out_);

@@ -30,9 +30,10 @@ void WarnOfUtf8Sources(const tarnex::Session& session) {
     const std::string_view text = session.SourceLines[static_cast<std::size_t>(k)].Text();
     if (!tarnex::IsAscii(text) && tarnex::IsValidUtf8(text)) {
       tarnex::cli::PrintDiagnostic(
-          stderr, kProgram, tarnex::texts::WarningWord,
-          tarnex::Fill(tarnex::Display(tarnex::texts::Utf8SourceWarning),
-                       {session.LoadedFiles[static_cast<std::size_t>(k)]}));
+          stderr, kProgram,
+          {tarnex::Severity::Warning, {}, 0, 0,
+           tarnex::Fill(tarnex::Display(tarnex::texts::Utf8SourceWarning),
+                        {session.LoadedFiles[static_cast<std::size_t>(k)]})});
     }
   }
 }
@@ -76,7 +77,7 @@ int Run(int argc, char** argv) {
   how.revisionDate = tarnex::RevisionDateNow();
   how.generator = tarnex::GeneratorName();
   if (!options.translatedFolder.empty()) how.translatedFolder = platform.FullPath(options.translatedFolder);
-  std::vector<tarnex::CatalogWarning> warnings;
+  std::vector<tarnex::Diagnostic> warnings;
   tarnex::ExportOutcome outcome;
   try {
     outcome = session.Export(*options.form, how, warnings);
@@ -84,10 +85,8 @@ int Run(int argc, char** argv) {
     Failed(e.what());
     return kMismatch;
   }
-  for (const tarnex::CatalogWarning& warning : warnings) {
-    std::fprintf(stderr, "%s:%d: %s: %s\n", warning.source.c_str(), warning.line,
-                 std::string(tarnex::Display(tarnex::texts::WarningWord)).c_str(),
-                 warning.message.c_str());
+  for (const tarnex::Diagnostic& warning : warnings) {
+    cli::PrintDiagnostic(stderr, kProgram, warning);
   }
   return outcome == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
 }

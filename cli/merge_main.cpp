@@ -29,18 +29,6 @@ int UsageError(const std::string& what) {
 
 int Failed(const std::string& message) { return tarnex::cli::PrintError(kProgram, message); }
 
-void PrintProblems(const tarnex::WriteBackResult& result) {
-  for (const tarnex::ReportProblem& p : result.problems) {
-    std::fprintf(stderr, "%s", p.report.c_str());
-    if (p.problem.line > 0) std::fprintf(stderr, ":%d", p.problem.line);
-    if (p.problem.column > 0) std::fprintf(stderr, ":%d", p.problem.column);
-    const tarnex::SystemText& kind =
-        p.problem.error ? tarnex::texts::ErrorWord : tarnex::texts::WarningWord;
-    std::fprintf(stderr, ": %s: %s\n", std::string(tarnex::Display(kind)).c_str(),
-                 p.problem.message.c_str());
-  }
-}
-
 int Run(int argc, char** argv) {
   namespace cli = tarnex::cli;
   auto parsed = cli::ParseMergeOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -78,7 +66,9 @@ int Run(int argc, char** argv) {
                     std::string(kProgram));
   try {
     const tarnex::WriteBackResult result = tarnex::WriteBack(request, ui);
-    PrintProblems(result);
+    for (const tarnex::Diagnostic& problem : result.problems) {
+      cli::PrintDiagnostic(stderr, kProgram, problem);
+    }
     std::printf("%s\n", result.summary.c_str());
     switch (result.outcome) {
       case tarnex::WriteBackOutcome::Refused:
@@ -95,7 +85,7 @@ int Run(int argc, char** argv) {
   } catch (const tarnex::EWriteBackRequest& e) {
     // Asked for what the write-back does not do (OUT_DIR holds a source, a backup would
     // replace another source): a usage error.
-    tarnex::cli::PrintDiagnostic(stderr, kProgram, tarnex::texts::ErrorWord, e.what());
+    tarnex::cli::PrintError(kProgram, e.what());
     return tarnex::cli::kUsageStatus;
   }
 }

@@ -11,6 +11,7 @@
 
 #include "core/platform/error_text.h"
 #include "core/platform/platform.h"
+#include "core/text/texts.h"
 
 namespace tarnex::cli {
 
@@ -22,15 +23,20 @@ bool StdinIsTerminal() {
 #endif
 }
 
-void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& kind,
-                     std::string_view message) {
-  std::string line(tool);
-  line.append(": ").append(Display(kind)).append(": ").append(message).append("\n");
+void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic) {
+  std::string line = diagnostic.file.empty() ? std::string(tool) : diagnostic.file;
+  if (diagnostic.line > 0) line.append(":").append(std::to_string(diagnostic.line));
+  if (diagnostic.column > 0) line.append(":").append(std::to_string(diagnostic.column));
+  line.append(": ")
+      .append(Display(diagnostic.IsError() ? texts::ErrorWord : texts::WarningWord))
+      .append(": ")
+      .append(diagnostic.message)
+      .append("\n");
   std::fputs(line.c_str(), err);
 }
 
 int PrintError(std::string_view tool, std::string_view message) {
-  PrintDiagnostic(stderr, tool, texts::ErrorWord, message);
+  PrintDiagnostic(stderr, tool, {Severity::Error, {}, 0, 0, std::string(message)});
   return kFailedStatus;
 }
 
@@ -43,7 +49,7 @@ int RunReportingErrors(std::string_view tool, int (*run)(int, char**), int argc,
 }
 
 int PrintUsageError(std::string_view tool, std::string_view what, std::string_view usage) {
-  PrintDiagnostic(stderr, tool, texts::ErrorWord, what);
+  PrintError(tool, what);
   std::fputs(std::string(usage).c_str(), stderr);
   return kUsageStatus;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/text/texts.h"
+#include "core/text/diagnostic.h"
 
 namespace tarnex::cli {
 
@@ -14,10 +14,10 @@ inline constexpr int kUsageStatus = 64;
 
 bool StdinIsTerminal();
 
-// "TOOL: KIND: MESSAGE" on err, KIND being texts::ErrorWord or texts::WarningWord; the message
-// is in the platform's display form.
-void PrintDiagnostic(std::FILE* err, std::string_view tool, const SystemText& kind,
-                     std::string_view message);
+// A diagnostic as the tools write it on err, as compilers do: "FILE:LINE:COLUMN: KIND: MESSAGE",
+// without the line or the column when it is 0, and "TOOL: KIND: MESSAGE" when it names no file;
+// KIND is texts::ErrorWord or texts::WarningWord.
+void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic);
 
 // Exit status of an error that ended the run: a file that could not be read or written, ...
 inline constexpr int kFailedStatus = 2;

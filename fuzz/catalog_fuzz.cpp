@@ -450,9 +450,9 @@ tarnex::WriteBackResult WriteBack(Harness& h, const std::string& source, const s
   }
   const int lines = static_cast<int>(std::count(catalog.begin(), catalog.end(), '\n')) + 1;
   for (const auto& problem : result.problems) {
-    if (problem.report != catalogPath) continue;
-    Check(problem.problem.line >= 0 && problem.problem.line <= lines, "a problem's line",
-          static_cast<std::size_t>(problem.problem.line));
+    if (problem.file != catalogPath) continue;
+    Check(problem.line >= 0 && problem.line <= lines, "a problem's line",
+          static_cast<std::size_t>(problem.line));
   }
   if (result.errors > 0) {
     Check(result.outcome == tarnex::WriteBackOutcome::Refused, "errors but not refused");
@@ -516,7 +516,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::getenv("CATALOG_FUZZ_DEBUG") != nullptr && result.errors != 0) {
     std::fprintf(stderr, "source:\n%s\n--- catalog:\n%s\n", source.bytes.c_str(), catalog.c_str());
     for (const auto& p : result.problems) {
-      std::fprintf(stderr, "%d:%d: %s\n", p.problem.line, p.problem.column, p.problem.message.c_str());
+      std::fprintf(stderr, "%d:%d: %s\n", p.line, p.column, p.message.c_str());
     }
   }
   Check(result.errors == 0, "a sound catalog refused", static_cast<std::size_t>(result.errors));

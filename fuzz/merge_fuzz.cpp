@@ -238,10 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(result.outcome == tarnex::WriteBackOutcome::Refused, "errors but not refused");
     Check(merged == h.platform.files.end(), "written after an error");
     Check(!model.ok, "the model accepts what the core refuses", result.problems.size());
-    const tarnex::WriteBackProblem* first = nullptr;
+    const tarnex::Diagnostic* first = nullptr;
     for (const auto& p : result.problems) {
-      if (p.problem.error) {
-        first = &p.problem;
+      if (p.IsError()) {
+        first = &p;
         break;
       }
     }

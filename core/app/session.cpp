@@ -44,36 +44,26 @@ void Session::LoadSourceFiles(const std::vector<std::string>& files) {
   if (chosen > 0) LastOpenDir = ExtractFileDir(ChosenFiles.back());
 }
 
-namespace {
-
-// The first problems of a kind, as the windows list them.
-std::vector<std::string> ProblemLines(const WriteBackResult& result, bool errors) {
-  std::vector<PlacedNote> notes;
-  for (const ReportProblem& p : result.problems) {
-    if (p.problem.error == errors) notes.push_back({p.report, p.problem.line, p.problem.message});
-  }
-  return PlacedNoteLines(notes);
-}
-
-}  // namespace
-
-std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes) {
+std::vector<std::string> DiagnosticList(const std::vector<Diagnostic>& diagnostics,
+                                        Severity severity) {
   // At most this many are listed in a message; the rest are counted.
   constexpr std::size_t kShown = 20;
   std::vector<std::string> lines;
-  for (std::size_t k = 0; k < notes.size() && k < kShown; ++k) {
-    std::string line = ExtractFileName(std::string(notes[k].path));
-    if (notes[k].line > 0) {
+  std::size_t count = 0;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.severity != severity || ++count > kShown) continue;
+    std::string line = ExtractFileName(diagnostic.file);
+    if (diagnostic.line > 0) {
       line += ' ';
-      line += std::to_string(notes[k].line);
+      line += std::to_string(diagnostic.line);
       line += Display(texts::LineNumberMark);
     }
     line += ": ";
-    line += notes[k].message;
+    line += diagnostic.message;
     lines.push_back(std::move(line));
   }
-  if (notes.size() > kShown) {
-    lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(notes.size() - kShown)}));
+  if (count > kShown) {
+    lines.push_back(Fill(Display(texts::MoreProblems), {std::to_string(count - kShown)}));
   }
   return lines;
 }
@@ -102,7 +92,9 @@ WriteBackOutcome Session::WriteBackTranslations() {
   const WriteBackResult result = WriteBack(request, ui_);
   if (result.outcome == WriteBackOutcome::Refused) {
     std::string message = Fill(Display(texts::WriteBackRefused), {std::to_string(result.errors)});
-    for (const std::string& line : ProblemLines(result, true)) message += "\n" + line;
+    for (const std::string& line : DiagnosticList(result.problems, Severity::Error)) {
+      message += "\n" + line;
+    }
     throw EWriteBackRefused(message);
   }
   if (result.outcome == WriteBackOutcome::Stopped) {
@@ -110,12 +102,12 @@ WriteBackOutcome Session::WriteBackTranslations() {
     return result.outcome;
   }
   ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + result.summary,
-             ProblemLines(result, false));
+             DiagnosticList(result.problems, Severity::Warning));
   return result.outcome;
 }
 
 ExportOutcome Session::Export(const TextForm& form, const ExportSettings& how,
-                              std::vector<CatalogWarning>& warnings) {
+                              std::vector<Diagnostic>& warnings) {
   return form.exportBatch(*this, form, how, warnings);
 }
 
@@ -124,7 +116,7 @@ ExportOutcome Session::ExportInForm() {
   how.revisionDate = RevisionDateNow();
   how.generator = GeneratorName();
   how.listWarnings = true;
-  std::vector<CatalogWarning> warnings;
+  std::vector<Diagnostic> warnings;
   return Export(*Form, how, warnings);
 }
 

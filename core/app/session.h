@@ -11,6 +11,7 @@
 #include "core/app/forms/form.h"
 #include "core/catalog/catalog_export.h"
 #include "core/platform/user_interface.h"
+#include "core/text/diagnostic.h"
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/report_format.h"
 #include "core/xstr/xstr_blocks.h"
@@ -23,14 +24,10 @@ enum class ExportOutcome {
   Completed,  // every report was written
 };
 
-// A note about a place of a file, as the windows list them.
-struct PlacedNote {
-  std::string_view path;
-  int line = 0;  // from 1; 0: the file as a whole
-  std::string_view message;
-};
-// "NAME 12行目: message" for each of the first notes, and a line that counts the others.
-std::vector<std::string> PlacedNoteLines(const std::vector<PlacedNote>& notes);
+// The diagnostics of a severity as the windows list them: "NAME 12行目: message" for each of
+// the first 20 (the file's name, the line when there is one), and a line that counts the others.
+std::vector<std::string> DiagnosticList(const std::vector<Diagnostic>& diagnostics,
+                                        Severity severity);
 
 // Now, as a catalog's PO-Revision-Date gives it: "2026-12-17 09:30+0900".
 std::string RevisionDateNow();
@@ -59,7 +56,7 @@ class Session {
   // Writes the loaded sources out in form, as its row says (the reports, the catalogs, ...);
   // warnings receives the texts left out.
   ExportOutcome Export(const TextForm& form, const ExportSettings& how,
-                       std::vector<CatalogWarning>& warnings);
+                       std::vector<Diagnostic>& warnings);
   // The windows' middle button: Export in Form, the catalogs in Japanese, dated now, with the
   // texts left out listed in the completion message.
   ExportOutcome ExportInForm();

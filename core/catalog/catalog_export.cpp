@@ -190,7 +190,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     if (text.empty()) continue;
     std::size_t bad = 0;
     if (!DecodeText(codePage_, text, decoded_, bad)) {
-      warnings_.push_back({path, statement.xstr.line + 1,
+      warnings_.push_back({Severity::Warning, path, statement.xstr.line + 1, 0,
                            std::string(Display(texts::TextDoesNotDecode))});
       continue;
     }
@@ -223,7 +223,8 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     if (!other.textClosed) continue;
     const int line = other.xstr.line + 1;
     if (!DecodeText(codePage_, StatementText(translated->lines, other), translation_, bad)) {
-      warnings_.push_back({translated->path, line, std::string(Display(texts::TranslationDoesNotDecode))});
+      warnings_.push_back({Severity::Warning, translated->path, line, 0,
+                           std::string(Display(texts::TranslationDoesNotDecode))});
       continue;
     }
     if (translation_ == View(ids_, entry.id)) continue;
@@ -231,7 +232,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     if (fresh) {
       entry.translation = Append(translations_, translation_);
     } else if (View(translations_, entry.translation) != translation_) {
-      warnings_.push_back({translated->path, line,
+      warnings_.push_back({Severity::Warning, translated->path, line, 0,
                            Fill(Display(texts::TranslatedTwoWays),
                                 {first->second.path, std::to_string(first->second.line)})});
     }

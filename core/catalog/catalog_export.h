@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"
 #include "core/xstr/xstr_blocks.h"
@@ -22,13 +23,6 @@ enum class CatalogFormat { Po, Pot };
 
 // The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
 std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format = CatalogFormat::Po);
-
-// A text the catalog leaves out because it does not decode.
-struct CatalogWarning {
-  std::string source;  // the source's path, as given
-  int line = 0;        // from 1
-  std::string message;
-};
 
 // A translated version of a source, whose texts become the translations of its entries.
 struct TranslatedSource {
@@ -60,7 +54,9 @@ class CatalogBuilder {
 
   // The entries as catalog messages.
   std::vector<PoMessage> Messages() const;
-  const std::vector<CatalogWarning>& Warnings() const { return warnings_; }
+  // Warnings about the texts left out, each naming its source's path as given and the line of
+  // its XSTR.
+  const std::vector<Diagnostic>& Warnings() const { return warnings_; }
 
   // The entries as a form's writer walks them, in their order, without copies: the entry's
   // text (its msgid), its translation (empty: none), the extracted comment of each occurrence
@@ -145,7 +141,7 @@ class CatalogBuilder {
   std::string comments_;
   std::vector<std::string> names_;
   TextIndex byId_;  // entries_ by id
-  std::vector<CatalogWarning> warnings_;
+  std::vector<Diagnostic> warnings_;
 
   std::string decoded_;  // kept from text to text
   std::string translation_;

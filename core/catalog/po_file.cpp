@@ -34,9 +34,9 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-PoProblem Problem(PoPlace place, const SystemText& text,
-                  std::initializer_list<std::string_view> args = {}) {
-  return PoProblem{place, Fill(Display(text), args)};
+Diagnostic Problem(PoPlace place, const SystemText& text,
+                   std::initializer_list<std::string_view> args = {}) {
+  return {Severity::Error, {}, place.line, place.column, Fill(Display(text), args)};
 }
 
 // The place of byte offset of a string, from its spans, without looking at its characters.
@@ -64,7 +64,7 @@ class CatalogText {
 
   // A catalog that is UTF-8 (or claims to be): its lines as they are; bytes that are not
   // UTF-8 are problems.
-  static CatalogText Utf8(std::string_view bytes, std::vector<PoProblem>& problems) {
+  static CatalogText Utf8(std::string_view bytes, std::vector<Diagnostic>& problems) {
     CatalogText catalog;
     catalog.input_ = bytes;
     ForEachLine(bytes, [&](std::size_t origin, std::size_t begin, std::size_t end) {
@@ -81,7 +81,7 @@ class CatalogText {
 
   // A Shift-JIS catalog, decoded line by line; a byte that is no character is a problem and
   // becomes U+FFFD.
-  static CatalogText Cp932(std::string_view bytes, std::vector<PoProblem>& problems) {
+  static CatalogText Cp932(std::string_view bytes, std::vector<Diagnostic>& problems) {
     CatalogText catalog;
     catalog.input_ = bytes;
     catalog.decoded_ = true;
@@ -719,7 +719,7 @@ class Reader {
   TextIndex definitions_;  // the live entries read so far, by msgctxt and msgid
 };
 
-PoCatalog ReadWith(const CatalogText& text, std::vector<PoProblem> problems,
+PoCatalog ReadWith(const CatalogText& text, std::vector<Diagnostic> problems,
                    std::optional<Field>* header, bool withComments) {
   PoCatalog catalog;
   catalog.errors = std::move(problems);
@@ -728,9 +728,8 @@ PoCatalog ReadWith(const CatalogText& text, std::vector<PoProblem> problems,
   if (header != nullptr) *header = reader.Header();
   // Problems in the order of their places.
   std::stable_sort(catalog.errors.begin(), catalog.errors.end(),
-                   [](const PoProblem& a, const PoProblem& b) {
-                     return a.place.line != b.place.line ? a.place.line < b.place.line
-                                                         : a.place.column < b.place.column;
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
                    });
   return catalog;
 }
@@ -794,7 +793,7 @@ PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset) {
 }
 
 PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments) {
-  std::vector<PoProblem> problems;
+  std::vector<Diagnostic> problems;
   const CatalogText utf8 = CatalogText::Utf8(bytes, problems);
   std::optional<Field> header;
   PoCatalog catalog = ReadWith(utf8, std::move(problems), &header, withComments);
@@ -805,7 +804,7 @@ PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments) {
   catalog.charset = charset->first;
   const Charset kind = KindOf(charset->first);
   if (kind == Charset::Cp932) {
-    std::vector<PoProblem> decodeProblems;
+    std::vector<Diagnostic> decodeProblems;
     const CatalogText decoded = CatalogText::Cp932(bytes, decodeProblems);
     PoCatalog read = ReadWith(decoded, std::move(decodeProblems), nullptr, withComments);
     read.charset = std::move(catalog.charset);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/diagnostic.h"
+
 namespace tarnex {
 
 // A place in a catalog: line and column from 1, the column counted in bytes of the line as it
@@ -62,18 +64,13 @@ struct PoMessage {
 // {0, 0} for a message without spans.
 PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset);
 
-// A problem of a catalog: its place and the message in the platform's display form.
-struct PoProblem {
-  PoPlace place;
-  std::string message;
-};
-
 // A catalog as read: every entry in the order of the file (the header entry too: the first
-// one with an empty msgid and no msgctxt), the problems found, and the header's charset as
-// written ("UTF-8" when there is no header or no charset).
+// one with an empty msgid and no msgctxt), the problems found (errors at their places, without
+// the file, which the reader is not told), and the header's charset as written ("UTF-8" when
+// there is no header or no charset).
 struct PoCatalog {
   std::vector<PoMessage> messages;
-  std::vector<PoProblem> errors;
+  std::vector<Diagnostic> errors;
   std::string charset;
 };
 

@@ -20,13 +20,9 @@ bool Used(const PoMessage& message) {
   return !message.obsolete && !message.context && !message.id.empty();
 }
 
-WriteBackProblem Problem(bool error, PoPlace place, const SystemText& text) {
-  WriteBackProblem problem;
-  problem.error = error;
-  problem.line = place.line;
-  problem.column = place.column;
-  problem.message = std::string(Display(text));
-  return problem;
+Diagnostic Problem(bool error, PoPlace place, const SystemText& text) {
+  return {error ? Severity::Error : Severity::Warning, {}, place.line, place.column,
+          std::string(Display(text))};
 }
 
 }  // namespace
@@ -67,7 +63,7 @@ CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& sourc
   }
   counts_ = CountMatched(catalog, matched_);
   if (!warnUnmatched) return;
-  for (WriteBackProblem& problem : UnusedEntries(catalog, matched_)) Add(std::move(problem));
+  for (Diagnostic& problem : UnusedEntries(catalog, matched_)) Add(std::move(problem));
 }
 
 void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement, int codePage) {
@@ -126,9 +122,9 @@ TranslationCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>
   return counts;
 }
 
-std::vector<WriteBackProblem> UnusedEntries(const PoCatalog& catalog,
-                                            const std::vector<bool>& matched) {
-  std::vector<WriteBackProblem> problems;
+std::vector<Diagnostic> UnusedEntries(const PoCatalog& catalog,
+                                      const std::vector<bool>& matched) {
+  std::vector<Diagnostic> problems;
   for (std::size_t k = 0; k < catalog.messages.size(); ++k) {
     const PoMessage& message = catalog.messages[k];
     if (message.obsolete || message.id.empty()) continue;

@@ -59,6 +59,6 @@ TranslationCounts CountMatched(const PoCatalog& catalog, const std::vector<bool>
 
 // Warnings about the entries that no source matched (not in the source, as msgmerge's obsolete)
 // and about entries with a msgctxt (not used).
-std::vector<WriteBackProblem> UnusedEntries(const PoCatalog& catalog, const std::vector<bool>& matched);
+std::vector<Diagnostic> UnusedEntries(const PoCatalog& catalog, const std::vector<bool>& matched);
 
 }  // namespace tarnex

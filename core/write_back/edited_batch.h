@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/memory/pod_buffer.h"
+#include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/report_encoding.h"
@@ -43,7 +44,7 @@ struct EditedScratch {
 // What reading one pair gave beside the merge: problems of the edited file itself (it is not
 // of its form: the pair is not merged), and its counts.
 struct EditedReading {
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;
   TranslationCounts counts;
   std::vector<bool> matched;  // with one file for the batch: which of its entries the pair used
 };
@@ -58,7 +59,7 @@ class EditedBatch {
   // Reads what every pair shares (one edited file for the whole batch, which PathOf gives for
   // every source), once, before the pairs; its problems go into problems, and an error
   // refuses the batch.
-  virtual void Open(std::vector<WriteBackProblem>& problems) { (void)problems; }
+  virtual void Open(std::vector<Diagnostic>& problems) { (void)problems; }
 
   // Reads the edited texts of pair and calls merge with them, or leaves the problems that keep
   // them from being read in reading. Called from several threads at once, each with its own

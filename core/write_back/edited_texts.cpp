@@ -2,10 +2,10 @@
 
 namespace tarnex {
 
-WriteBackProblem EditedTexts::ProblemAt(bool error, int line, std::size_t offset,
-                                        std::string message) const {
-  WriteBackProblem problem;
-  problem.error = error;
+Diagnostic EditedTexts::ProblemAt(bool error, int line, std::size_t offset,
+                                  std::string message) const {
+  Diagnostic problem;
+  problem.severity = error ? Severity::Error : Severity::Warning;
   problem.line = line + 1;
   problem.column = offset == std::string_view::npos ? 0 : Column(line, offset);
   problem.message = std::move(message);
@@ -16,8 +16,8 @@ void EditedTexts::Add(bool error, int line, std::size_t offset, std::string mess
   Add(ProblemAt(error, line, offset, std::move(message)));
 }
 
-void EditedTexts::Add(WriteBackProblem problem) {
-  if (problem.error) ++errors_;
+void EditedTexts::Add(Diagnostic problem) {
+  if (problem.IsError()) ++errors_;
   problems_.push_back(std::move(problem));
 }
 

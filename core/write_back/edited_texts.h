@@ -9,14 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnex {
+#include "core/text/diagnostic.h"
 
-struct WriteBackProblem {
-  bool error = true;    // else a warning: the write still happens
-  int line = 0;         // in the edited file, from 1; 0 when no line applies
-  int column = 0;       // in bytes of that line as stored, from 1; 0 when no column applies
-  std::string message;  // in the platform's display form
-};
+namespace tarnex {
 
 // A statement's new text: the lines Line(replacement, 0 ... lineCount - 1), without line breaks
 // (the merge chooses the breaks between them), in the source's encoding.
@@ -37,18 +32,19 @@ class EditedTexts {
   std::string_view Line(const Replacement& replacement, std::uint32_t k) const {
     return lines_[replacement.firstLine + k];
   }
-  const std::vector<WriteBackProblem>& Problems() const { return problems_; }
+  // Without their file: the batch knows it.
+  const std::vector<Diagnostic>& Problems() const { return problems_; }
   int Errors() const { return errors_; }
 
-  // A problem at a place of the edited file, given as in Replacement.
-  WriteBackProblem ProblemAt(bool error, int line, std::size_t offset, std::string message) const;
+  // A problem (an error, else a warning) at a place of the edited file, given as in Replacement.
+  Diagnostic ProblemAt(bool error, int line, std::size_t offset, std::string message) const;
 
  protected:
   // The column (from 1, in bytes of the line as stored) of offset in the reader's form of line.
   virtual int Column(int line, std::size_t offset) const = 0;
 
   void Add(bool error, int line, std::size_t offset, std::string message);
-  void Add(WriteBackProblem problem);
+  void Add(Diagnostic problem);
   // Begins the replacement of statement, whose text begins at offset of line.
   void BeginReplacement(std::uint32_t statement, int line, std::size_t offset);
   // Appends a line to the replacement begun last.
@@ -59,7 +55,7 @@ class EditedTexts {
  private:
   std::vector<Replacement> replacements_;
   std::vector<std::string_view> lines_;
-  std::vector<WriteBackProblem> problems_;
+  std::vector<Diagnostic> problems_;
   int errors_ = 0;
 };
 

@@ -60,7 +60,7 @@ SourceMerge::SourceMerge(const TStringList& source, const XstrBlocks& blocks,
   // first where both name a line.
   problems_.insert(problems_.begin(), texts.Problems().begin(), texts.Problems().end());
   std::stable_sort(problems_.begin(), problems_.end(),
-                   [](const WriteBackProblem& a, const WriteBackProblem& b) { return a.line < b.line; });
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
   errors_ += texts.Errors();
 }
 
@@ -95,8 +95,8 @@ bool SourceMerge::Same(const Replacement& replacement, const Span& span) const {
 
 void SourceMerge::Check(const Replacement& replacement, const Span& span, ReportEncoding encoding) {
   const auto add = [&](bool error, const SystemText& text, std::string_view arg = {}) {
-    WriteBackProblem problem = texts_.ProblemAt(error, replacement.line, replacement.offset,
-                                                Message(text, {arg}));
+    Diagnostic problem = texts_.ProblemAt(error, replacement.line, replacement.offset,
+                                          Message(text, {arg}));
     if (error) ++errors_;
     problems_.push_back(std::move(problem));
   };

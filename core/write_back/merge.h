@@ -21,7 +21,7 @@ class SourceMerge {
   SourceMerge(const TStringList& source, const XstrBlocks& blocks, const EditedTexts& texts,
               ReportEncoding encoding);
 
-  const std::vector<WriteBackProblem>& Problems() const { return problems_; }
+  const std::vector<Diagnostic>& Problems() const { return problems_; }
   int Errors() const { return errors_; }
   int Warnings() const { return static_cast<int>(problems_.size()) - errors_; }
   int Texts() const { return static_cast<int>(texts_.Replacements().size()); }
@@ -49,7 +49,7 @@ class SourceMerge {
   const XstrBlocks& blocks_;
   const EditedTexts& texts_;
   std::vector<std::size_t> changed_;  // indices of the replacements that differ
-  std::vector<WriteBackProblem> problems_;
+  std::vector<Diagnostic> problems_;
   int errors_ = 0;
 };
 

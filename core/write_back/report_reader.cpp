@@ -90,7 +90,7 @@ bool ReportReader::ConvertLines() {
       const std::size_t length = std::min(Utf8SequenceLength(static_cast<unsigned char>(line[bad])),
                                           line.size() - bad);
       const bool valid = IsValidUtf8(line.substr(bad, length));
-      WriteBackProblem problem;
+      Diagnostic problem;
       problem.line = i + 1;
       problem.column = static_cast<int>(bad + (i == 0 && bom_ ? kBom.size() : 0)) + 1;
       problem.message = Message(valid ? texts::NotInCp932 : texts::InvalidUtf8);

@@ -24,7 +24,7 @@ namespace {
 // A pair as the check leaves it: its problems and counts and, when it passed, its files
 // written beside their places, to be put there once the whole batch has passed.
 struct Checked {
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;  // without their file
   int errors = 0;
   int texts = 0;
   int textsChanged = 0;
@@ -41,6 +41,15 @@ struct Buffers {
   std::string merged;
   EditedScratch edited;
 };
+
+// Appends the problems that a reader found in file.
+void AppendProblems(std::vector<Diagnostic>& to, std::vector<Diagnostic> problems,
+                    const std::string& file) {
+  for (Diagnostic& problem : problems) {
+    problem.file = file;
+    to.push_back(std::move(problem));
+  }
+}
 
 std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
   return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
@@ -67,9 +76,9 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
   }
 }
 
-int CountErrors(const std::vector<WriteBackProblem>& problems) {
+int CountErrors(const std::vector<Diagnostic>& problems) {
   return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                        [](const WriteBackProblem& p) { return p.error; }));
+                                        [](const Diagnostic& p) { return p.IsError(); }));
 }
 
 // Reads and checks one pair; when it passed and write is set, writes its files beside their
@@ -154,12 +163,12 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
     return result;
   };
   {
-    std::vector<WriteBackProblem> shared;
+    std::vector<Diagnostic> shared;
     edited.Open(shared);
     if (!shared.empty()) {
-      const std::string file = edited.PathOf(request.sources.empty() ? std::string() : request.sources[0]);
-      for (WriteBackProblem& problem : shared) result.problems.push_back({file, std::move(problem)});
       result.errors = CountErrors(shared);
+      AppendProblems(result.problems, std::move(shared),
+                     edited.PathOf(request.sources.empty() ? std::string() : request.sources[0]));
       result.warnings = static_cast<int>(result.problems.size()) - result.errors;
       if (result.errors > 0) return done(WriteBackOutcome::Refused);
     }
@@ -177,10 +186,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   }
   std::vector<bool> matched;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string path = edited.PathOf(request.sources[k]);
-    for (WriteBackProblem& problem : checked[k].problems) {
-      result.problems.push_back({path, std::move(problem)});
-    }
+    AppendProblems(result.problems, std::move(checked[k].problems), edited.PathOf(request.sources[k]));
     result.errors += checked[k].errors;
     result.texts += checked[k].texts;
     result.textsChanged += checked[k].textsChanged;
@@ -217,11 +223,9 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
     for (PendingFile& file : pair.files) files.push_back(&file);
   }
   for (const KeptFile& left : CommitTogether(files)) {
-    WriteBackProblem warning;
-    warning.error = false;
-    warning.message = Fill(Display(texts::KeptFileLeft),
-                           {CurrentPlatform().FullPath(left.path), left.reason});
-    result.problems.push_back({left.kept, std::move(warning)});
+    result.problems.push_back({Severity::Warning, left.kept, 0, 0,
+                               Fill(Display(texts::KeptFileLeft),
+                                    {CurrentPlatform().FullPath(left.path), left.reason})});
     ++result.warnings;
   }
   return done(WriteBackOutcome::Written);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/platform/user_interface.h"
+#include "core/text/diagnostic.h"
 #include "core/write_back/edited_batch.h"
 #include "core/write_back/edited_texts.h"
 #include "core/xstr/report_encoding.h"
@@ -26,12 +27,6 @@ struct WriteBackRequest {
   ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
 };
 
-struct ReportProblem {
-  std::string report;  // the report's path; for a warning once the files are in place, the
-                       // temporary file it concerns
-  WriteBackProblem problem;
-};
-
 enum class WriteBackOutcome {
   Cancelled,  // a folder chooser was cancelled, or nothing was loaded: nothing happened
   Written,  // every merged file was written
@@ -42,7 +37,9 @@ enum class WriteBackOutcome {
 
 struct WriteBackResult {
   WriteBackOutcome outcome = WriteBackOutcome::Refused;
-  std::vector<ReportProblem> problems;  // by report, each report's in its order
+  // By edited file (its report or catalog), each file's in its order; a warning once the
+  // files are in place names the temporary file it concerns.
+  std::vector<Diagnostic> problems;
   int errors = 0;
   int warnings = 0;
   int texts = 0;

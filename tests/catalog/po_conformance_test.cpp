@@ -138,8 +138,8 @@ std::map<Key, Seen> Expected(const std::vector<PoMessage>& messages) {
 // A catalog as ReadPoCatalog reads it, without its header; no errors.
 std::map<Key, Seen> ReadByUs(const std::string& bytes, std::string_view charset = "UTF-8") {
   const PoCatalog catalog = ReadPoCatalog(bytes);
-  for (const PoProblem& error : catalog.errors) {
-    ADD_FAILURE() << error.place.line << ":" << error.place.column << ": " << error.message;
+  for (const Diagnostic& error : catalog.errors) {
+    ADD_FAILURE() << error.line << ":" << error.column << ": " << error.message;
   }
   EXPECT_EQ(catalog.charset, charset);
   std::vector<PoMessage> messages;
@@ -428,7 +428,7 @@ TEST_F(PoConformanceTest, MsgcatConflictMarksAreRefused) {
   ASSERT_NE(bytes.find("#-#-#-#-#"), std::string::npos) << bytes;
   const PoCatalog catalog = ReadPoCatalog(bytes);
   bool marked = false;
-  for (const PoProblem& error : catalog.errors) {
+  for (const Diagnostic& error : catalog.errors) {
     marked = marked || error.message == Display(texts::PoConflictMarks);
   }
   EXPECT_TRUE(marked) << bytes;

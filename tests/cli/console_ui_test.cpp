@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/console_ui.h"
+#include "cli/terminal.h"
 
 namespace tarnex::cli {
 namespace {
@@ -73,6 +74,29 @@ TEST(ConsoleUiTest, InformationGoesToOutputAndNotesToErrors) {
   std::string folder = "/elsewhere";
   EXPECT_TRUE(ui.SelectOutputFolder(folder));
   EXPECT_EQ(folder, "/out");
+}
+
+// The tools write a diagnostic as compilers do, leaving out the parts it does not have, and
+// with the tool's name when it names no file.
+TEST(TerminalTest, ADiagnosticIsWrittenWithThePartsItHas) {
+  const struct {
+    Diagnostic diagnostic;
+    const char* written;
+  } cases[] = {
+      {{Severity::Error, "out/a.fs2_XSTR.txt", 5, 12, "a quote"},
+       "out/a.fs2_XSTR.txt:5:12: error: a quote\n"},
+      {{Severity::Warning, "out/a.fs2.po", 7, 0, "not in the source"},
+       "out/a.fs2.po:7: warning: not in the source\n"},
+      {{Severity::Warning, "out/a.fs2.tmp", 0, 0, "left"}, "out/a.fs2.tmp: warning: left\n"},
+      {{Severity::Error, "", 0, 0, "cannot open"}, "tarnex-merge: error: cannot open\n"},
+      {{Severity::Warning, "", 0, 0, "UTF-8"}, "tarnex-merge: warning: UTF-8\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    Stream err;
+    PrintDiagnostic(err.get(), "tarnex-merge", c.diagnostic);
+    EXPECT_EQ(err.Text(), c.written);
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
   EXPECT_THAT(messages[2].extractedComments, ElementsAre("$NoNumber: XSTR"));
   for (const PoMessage& message : messages) EXPECT_THAT(message.str, ElementsAre(""));
   ASSERT_EQ(built.Warnings().size(), 1u);
-  EXPECT_EQ(built.Warnings()[0].source, "dir/m.fs2");
+  EXPECT_EQ(built.Warnings()[0].file, "dir/m.fs2");
   EXPECT_EQ(built.Warnings()[0].line, 8);
   const PoHeaderFields header;
   std::string written;
@@ -93,7 +93,7 @@ std::string Translated(std::string_view source,
 }
 
 struct BackIn {
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;
   std::string merged;
   TranslationCounts counts;
 };
@@ -176,7 +176,7 @@ TEST(CatalogWriteBackTest, ProblemsAtTheirPlacesInTheCatalog) {
     const BackIn back = WriteBack(kSource, catalog);
     ASSERT_EQ(back.problems.size(), 1u);
     EXPECT_EQ(test::ShownAsUtf8(back.problems[0].message), c.message);
-    EXPECT_EQ(back.problems[0].error, c.error);
+    EXPECT_EQ(back.problems[0].IsError(), c.error);
     EXPECT_EQ(back.problems[0].line, line);
     EXPECT_EQ(back.problems[0].column, c.column);
     EXPECT_EQ(back.merged.empty(), c.error);
@@ -191,7 +191,7 @@ TEST(CatalogWriteBackTest, EntriesTheSourceDoesNotUseAreWarnedOf) {
   ASSERT_EQ(back.problems.size(), 2u);
   EXPECT_EQ(test::ShownAsUtf8(back.problems[0].message), texts::NotInSource.utf8);
   EXPECT_EQ(test::ShownAsUtf8(back.problems[1].message), texts::ContextNotUsed.utf8);
-  EXPECT_FALSE(back.problems[0].error);
+  EXPECT_FALSE(back.problems[0].IsError());
   EXPECT_EQ(back.merged, kSource);
 }
 
@@ -219,7 +219,7 @@ TEST(CatalogWriteBackTest, EveryRealSourceComesBackThroughItsCatalog) {
     EXPECT_EQ(WriteBack(source, WritePoCatalog(header, same)).merged, source);
     const BackIn back = WriteBack(source, WritePoCatalog(header, other));
     ASSERT_TRUE(std::none_of(back.problems.begin(), back.problems.end(),
-                             [](const WriteBackProblem& p) { return p.error; }));
+                             [](const Diagnostic& p) { return p.IsError(); }));
     const std::vector<PoMessage> again = Entries(back.merged).Messages();
     ASSERT_EQ(again.size(), other.size());
     for (std::size_t k = 0; k < other.size(); ++k) {
@@ -245,7 +245,7 @@ TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
   ui.folders = {dir.path()};
   ui.answers = {true};
   ExportSettings how;
-  std::vector<CatalogWarning> warnings;
+  std::vector<Diagnostic> warnings;
   EXPECT_EQ(session.Export(*FindTextForm("po"), how, warnings), ExportOutcome::Completed);
   ASSERT_EQ(ui.log.size(), 3u);
   EXPECT_EQ(test::ShownAsUtf8(ui.log[1]),
@@ -269,7 +269,7 @@ namespace {
 // The entries of a source with the translations of its translated version.
 struct Harvest {
   std::vector<PoMessage> messages;
-  std::vector<CatalogWarning> warnings;
+  std::vector<Diagnostic> warnings;
   std::string error;  // UTF-8; empty when the pair paired
 };
 
@@ -317,7 +317,7 @@ TEST(CatalogHarvestTest, TheTranslatedSourcesTextsBecomeTheTranslations) {
   EXPECT_THAT(harvest.messages[1].str, ElementsAre("二")) << "over another number of lines";
   EXPECT_THAT(harvest.messages[2].str, ElementsAre("")) << "an untranslated name is not done";
   ASSERT_EQ(harvest.warnings.size(), 1u);
-  EXPECT_EQ(harvest.warnings[0].source, "t/m.fs2");
+  EXPECT_EQ(harvest.warnings[0].file, "t/m.fs2");
   EXPECT_EQ(harvest.warnings[0].line, 4) << "the translated source's own line";
   EXPECT_EQ(test::ShownAsUtf8(harvest.warnings[0].message),
             Fill(texts::TranslatedTwoWays.utf8, {"t/m.fs2", "1"}));
@@ -363,7 +363,7 @@ TEST(CatalogExportTest, TheWindowsListTheTextsLeftOut) {
     ui.answers = {true};
     ExportSettings how;
     how.listWarnings = list;
-    std::vector<CatalogWarning> warnings;
+    std::vector<Diagnostic> warnings;
     EXPECT_EQ(session.Export(*FindTextForm("po"), how, warnings), ExportOutcome::Completed);
     ASSERT_EQ(warnings.size(), 1u);
     if (list) {

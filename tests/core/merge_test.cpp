@@ -32,7 +32,7 @@ class EveryText : public EditedTexts {
 
 struct Merged {
   std::string bytes;
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;
   int changed = 0;
 };
 
@@ -112,9 +112,9 @@ TEST(MergeTest, TheSharedChecks) {
     SCOPED_TRACE(c.name);
     const Merged merged = MergeEvery("XSTR(\"a $f\", 1)\n", c.text, c.encoding);
     std::vector<std::string> messages;
-    for (const WriteBackProblem& p : merged.problems) {
+    for (const Diagnostic& p : merged.problems) {
       messages.push_back(test::ShownAsUtf8(p.message));
-      EXPECT_EQ(p.error, c.error);
+      EXPECT_EQ(p.IsError(), c.error);
       EXPECT_EQ(p.line, 1);
       EXPECT_EQ(p.column, 1);
     }

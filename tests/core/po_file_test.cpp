@@ -32,8 +32,8 @@ std::vector<std::string> Summaries(const PoCatalog& catalog) {
 
 std::string Errors(const PoCatalog& catalog) {
   std::string text;
-  for (const PoProblem& error : catalog.errors) {
-    text += std::to_string(error.place.line) + ":" + std::to_string(error.place.column) + ": " +
+  for (const Diagnostic& error : catalog.errors) {
+    text += std::to_string(error.line) + ":" + std::to_string(error.column) + ": " +
             error.message + "\n";
   }
   return text;
@@ -446,8 +446,8 @@ void ExpectPlacesInside(std::string_view bytes, const PoCatalog& catalog) {
            place.column >= 1 &&
            static_cast<std::size_t>(place.column) <= lengths[static_cast<std::size_t>(place.line) - 1] + 1;
   };
-  for (const PoProblem& error : catalog.errors) {
-    EXPECT_TRUE(inside(error.place)) << error.place.line << ":" << error.place.column;
+  for (const Diagnostic& error : catalog.errors) {
+    EXPECT_TRUE(inside(PoPlace{error.line, error.column})) << error.line << ":" << error.column;
   }
   for (const PoMessage& message : catalog.messages) {
     ASSERT_FALSE(message.str.empty());

@@ -6,6 +6,7 @@
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
 #include "core/app/session.h"
+#include "core/text/texts.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/model_report.h"
 #include "tests/support/reference_model.h"
@@ -269,6 +270,45 @@ TEST_F(SessionTest, LoadingGivenFilesSkipsTheChooserAndEmptiesTheSlotsBeyond) {
 
   EXPECT_EQ(ExportTo(out.path()), ExportOutcome::Completed);
   EXPECT_THAT(out.List(), ElementsAre("m2.fs2_XSTR.txt", "m3.fs2_XSTR.txt"));
+}
+
+// The windows list the diagnostics of one severity by the file's name and the line, when there
+// is one; after the first 20, a line counts the others.
+TEST(DiagnosticListTest, TheFirstTwentyOfASeverityAndACountOfTheRest) {
+  const std::string file = JoinPath("dir", "a.fs2_XSTR.txt");
+  const std::string mark(texts::LineNumberMark.utf8);
+  const auto shown = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> utf8;
+    for (const std::string& line : lines) utf8.push_back(test::ShownAsUtf8(line));
+    return utf8;
+  };
+  const std::vector<Diagnostic> mixed = {
+      {Severity::Warning, file, 3, 7, "emptied"},
+      {Severity::Error, file, 0, 0, "not a report"},
+      {Severity::Error, file, 12, 5, "a quote"},
+  };
+  EXPECT_THAT(shown(DiagnosticList(mixed, Severity::Error)),
+              ElementsAre("a.fs2_XSTR.txt: not a report", "a.fs2_XSTR.txt 12" + mark + ": a quote"));
+  EXPECT_THAT(shown(DiagnosticList(mixed, Severity::Warning)),
+              ElementsAre("a.fs2_XSTR.txt 3" + mark + ": emptied"));
+
+  for (const int errors : {20, 21, 25}) {
+    SCOPED_TRACE(errors);
+    std::vector<Diagnostic> many = {{Severity::Warning, file, 1, 0, "counted apart"}};
+    for (int line = 1; line <= errors; ++line) {
+      std::string message = "e";
+      message += std::to_string(line);
+      many.push_back({Severity::Error, file, line, 1, message});
+    }
+    const std::vector<std::string> lines = shown(DiagnosticList(many, Severity::Error));
+    ASSERT_EQ(lines.size(), errors > 20 ? 21u : 20u);
+    EXPECT_EQ(lines[19], "a.fs2_XSTR.txt 20" + mark + ": e20");
+    if (errors > 20) {
+      std::string more = "ほかに ";
+      more.append(std::to_string(errors - 20)).append(" 件の問題があります");
+      EXPECT_EQ(lines[20], more);
+    }
+  }
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST(WriteBackBatchTest, OneBadReportAndNothingIsWritten) {
   EXPECT_EQ(result.outcome, WriteBackOutcome::Refused);
   EXPECT_EQ(result.errors, 1);
   ASSERT_EQ(result.problems.size(), 1u);
-  EXPECT_EQ(result.problems[0].report, trip.reports[2]);
-  EXPECT_EQ(result.problems[0].problem.line, 5);
+  EXPECT_EQ(result.problems[0].file, trip.reports[2]);
+  EXPECT_EQ(result.problems[0].line, 5);
   EXPECT_THAT(trip.out.List(), IsEmpty());
 
   // Checking only writes nothing either, also without errors.
@@ -186,7 +186,7 @@ TEST(WriteBackBatchTest, ManySourcesKeepTheirOrderWhicheverThreadChecksThem) {
   WriteBackResult result = WriteBack(request, ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Refused);
   std::vector<std::string> reports;
-  for (const ReportProblem& p : result.problems) reports.push_back(ExtractFileName(p.report));
+  for (const Diagnostic& p : result.problems) reports.push_back(ExtractFileName(p.file));
   EXPECT_THAT(reports, ElementsAre("m7.fs2_XSTR.txt", "m17.fs2_XSTR.txt", "m27.fs2_XSTR.txt",
                                    "m37.fs2_XSTR.txt"));
   EXPECT_THAT(out.List(), IsEmpty());
@@ -290,7 +290,7 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
   Session session(trip.ui);
   session.LoadSourceFiles(trip.sources);
   trip.ui.folders = {catalogs.path()};
-  std::vector<CatalogWarning> warnings;
+  std::vector<Diagnostic> warnings;
   ASSERT_EQ(session.Export(*FindTextForm("po"), ExportSettings{}, warnings), ExportOutcome::Completed);
   ASSERT_THAT(catalogs.List(), ElementsAre("a.fs2.po", "b.fs2.po", "c.tbl.po"));
   const auto translate = [&catalogs](const std::string& name, const std::string& from,
@@ -613,18 +613,18 @@ TEST(WriteBackBatchTest, AnOldContentThatCannotBeRemovedIsAWarningOfACompleteWri
   const WriteBackResult result = WriteBack(batch.request, batch.trip.ui);
   EXPECT_EQ(result.outcome, WriteBackOutcome::Written);
   ASSERT_EQ(result.problems.size(), 1u);
-  const ReportProblem& warning = result.problems[0];
-  EXPECT_FALSE(warning.problem.error);
-  EXPECT_EQ(warning.problem.line, 0);
-  EXPECT_TRUE(IsTemporary(warning.report)) << warning.report;
-  EXPECT_EQ(ExtractFileDir(warning.report), batch.trip.out.path());
-  EXPECT_EQ(test::ShownAsUtf8(warning.problem.message),
+  const Diagnostic& warning = result.problems[0];
+  EXPECT_FALSE(warning.IsError());
+  EXPECT_EQ(warning.line, 0);
+  EXPECT_TRUE(IsTemporary(warning.file)) << warning.file;
+  EXPECT_EQ(ExtractFileDir(warning.file), batch.trip.out.path());
+  EXPECT_EQ(test::ShownAsUtf8(warning.message),
             "置き換える前の「" + batch.trip.out / "b.fs2" +
                 "」の内容を入れた一時ファイルを削除できませんでした。cannot remove");
   EXPECT_EQ(test::ShownAsUtf8(result.summary),
             "エラー 0 件、警告 1 件、テキスト 4 個のうち 1 個が変更されています");
   std::map<std::string, std::string> expected = batch.Written();
-  expected[warning.report] = "mine";
+  expected[warning.file] = "mine";
   EXPECT_EQ(batch.Files(), expected);
 }
 

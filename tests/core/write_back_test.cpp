@@ -27,7 +27,7 @@ using test::ReportOf;
 using test::SplitReport;
 
 struct Checked {
-  std::vector<WriteBackProblem> problems;
+  std::vector<Diagnostic> problems;
   int errors = 0;
   int texts = 0;
   int changed = 0;
@@ -57,7 +57,7 @@ Checked CheckPair(std::string_view source, std::string_view report,
   return result;
 }
 
-std::string Shown(const WriteBackProblem& problem) { return test::ShownAsUtf8(problem.message); }
+std::string Shown(const Diagnostic& problem) { return test::ShownAsUtf8(problem.message); }
 
 // Seven lines, four blocks: a one-line statement, a text over two lines with "$" tokens and a
 // paren, two statements on one line, and a text that is one token.
@@ -238,7 +238,7 @@ TEST(WriteBackTest, TokensAnEmptyTextAndTheCountOnlyWarn) {
   EXPECT_EQ(Shown(checked.problems[1]), Utf8(texts::TokenMissing, {"$h"}));
   EXPECT_EQ(checked.problems[1].line, 8);
   EXPECT_EQ(Shown(checked.problems[2]), Utf8(texts::TokenAdded, {"$x"}));
-  for (const auto& problem : checked.problems) EXPECT_FALSE(problem.error);
+  for (const auto& problem : checked.problems) EXPECT_FALSE(problem.IsError());
   EXPECT_EQ(checked.texts, 5);
   EXPECT_EQ(checked.changed, 2);
   EXPECT_NE(checked.merged.find("XSTR(\"\", 1)"), std::string::npos);

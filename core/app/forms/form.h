@@ -61,7 +61,7 @@ struct TextForm {
   bool fuzzy;         // marks translations fuzzy (--use-fuzzy)
   // Writes the loaded sources of session in the form; warnings receives the texts left out.
   ExportOutcome (*exportBatch)(Session& session, const TextForm& form, const ExportSettings& how,
-                               std::vector<CatalogWarning>& warnings);
+                               std::vector<Diagnostic>& warnings);
   // The reader of a write-back's edited files; nullptr: the form is not written back.
   std::shared_ptr<EditedBatch> (*edited)(const TextForm& form, const EditedFiles& where);
   // The windows: the check item that chooses the form (nullptr: the form when none is

@@ -51,14 +51,6 @@ bool WriteCatalog(Session& session, const std::string& path, const std::string& 
   return true;
 }
 
-std::vector<WriteBackProblem> CatalogErrors(const PoCatalog& catalog) {
-  std::vector<WriteBackProblem> problems;
-  for (const PoProblem& error : catalog.errors) {
-    problems.push_back({true, error.place.line, error.place.column, error.message});
-  }
-  return problems;
-}
-
 int CodePageOf(ReportEncoding encoding) {
   return encoding == ReportEncoding::Utf8 ? kCodePageUtf8
                                           : CurrentPlatform().ActiveCodePage().Number();
@@ -74,13 +66,13 @@ class Catalogs : public EditedBatch {
   }
 
   // The catalog of the batch, read once, when there is one.
-  void Open(std::vector<WriteBackProblem>& problems) override {
+  void Open(std::vector<Diagnostic>& problems) override {
     if (where_.file.empty()) return;
     ByteBuffer bytes;
     ReadWholeFile(where_.file, bytes);
     shared_ = ReadPoCatalog(bytes.view(), false);
     if (!shared_.errors.empty()) {
-      problems = CatalogErrors(shared_);
+      problems = shared_.errors;
       return;
     }
     index_ = std::make_unique<CatalogIndex>(shared_);
@@ -103,7 +95,7 @@ class Catalogs : public EditedBatch {
     ReadWholeFileReusing(PathOf(pair.source), scratch.bytes);
     const PoCatalog catalog = ReadPoCatalog(scratch.bytes.view(), false);
     if (!catalog.errors.empty()) {
-      reading.problems = CatalogErrors(catalog);
+      reading.problems = catalog.errors;
       return;
     }
     read(CatalogIndex(catalog));
@@ -116,8 +108,9 @@ class Catalogs : public EditedBatch {
     std::vector<bool> all(matched);
     all.resize(shared_.messages.size(), false);
     result.counts = CountMatched(shared_, all);
-    for (WriteBackProblem& problem : UnusedEntries(shared_, all)) {
-      result.problems.push_back({where_.file, std::move(problem)});
+    for (Diagnostic& problem : UnusedEntries(shared_, all)) {
+      problem.file = where_.file;
+      result.problems.push_back(std::move(problem));
     }
   }
 
@@ -160,7 +153,7 @@ void AppendBuiltCatalog(std::string& out, const PoHeaderFields& header,
 }
 
 ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const ExportSettings& how,
-                             std::vector<CatalogWarning>& warnings) {
+                             std::vector<Diagnostic>& warnings) {
   warnings.clear();
   UserInterface& ui = session.Ui();
   std::string folder = session.LastSaveDir.empty() ? GetCurrentDir() : session.LastSaveDir;
@@ -236,13 +229,9 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
     if (!WriteCatalog(session, path, catalog)) return stopped();
   }
   if (!one) session.LastSaveDir = folder;
-  std::vector<PlacedNote> notes;
-  if (how.listWarnings) {
-    for (const CatalogWarning& warning : warnings) {
-      notes.push_back({warning.source, warning.line, warning.message});
-    }
-  }
-  ui.Inform(std::string(Display(texts::ExportCompleted)), PlacedNoteLines(notes));
+  ui.Inform(std::string(Display(texts::ExportCompleted)),
+            how.listWarnings ? DiagnosticList(warnings, Severity::Warning)
+                             : std::vector<std::string>());
   return ExportOutcome::Completed;
 }
 

@@ -26,7 +26,7 @@ void AppendBuiltCatalog(std::string& out, const PoHeaderFields& header,
 // reports; an existing catalog that holds translations is kept as NAME~ first. warnings
 // receives the texts left out because they do not decode.
 ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const ExportSettings& how,
-                             std::vector<CatalogWarning>& warnings);
+                             std::vector<Diagnostic>& warnings);
 
 // The edited catalogs of a batch: each source's in where.folder, or where.file for all.
 std::shared_ptr<EditedBatch> EditedCatalogs(const TextForm& form, const EditedFiles& where);

@@ -42,7 +42,7 @@ class Reports : public EditedBatch {
 }  // namespace
 
 ExportOutcome ExportReports(Session& session, const TextForm&, const ExportSettings&,
-                            std::vector<CatalogWarning>& warnings) {
+                            std::vector<Diagnostic>& warnings) {
   warnings.clear();
   return session.ExportXstrReports();
 }

@@ -10,7 +10,7 @@
 namespace tarnex {
 
 ExportOutcome ExportReports(Session& session, const TextForm& form, const ExportSettings& how,
-                            std::vector<CatalogWarning>& warnings);
+                            std::vector<Diagnostic>& warnings);
 
 // The edited reports of a batch, each NAME_XSTR.txt in where.folder.
 std::shared_ptr<EditedBatch> EditedReports(const TextForm& form, const EditedFiles& where);
