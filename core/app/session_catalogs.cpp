@@ -11,6 +11,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/texts.h"
 #include "core/xstr/report_encoding.h"
@@ -103,7 +104,7 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
     if (!one) builder.Clear();
     if (harvest) {
       const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
-      translatedLines.LoadFromFile(translated);
+      LoadFromFile(translatedLines, translated);
       FindXstrBlocks(translatedLines, search, translatedBlocks);
       builder.AddSource(source, name, SourceLines[index], ReportBlocks,
                         TranslatedSource{translated, translatedLines, translatedBlocks});

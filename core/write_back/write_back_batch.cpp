@@ -8,9 +8,11 @@
 
 #include "core/catalog/catalog_export.h"
 #include "core/memory/parallel_for.h"
+#include "core/platform/errors.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/ansi_pos.h"
 #include "core/text/errors.h"
@@ -89,11 +91,11 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
 void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
                const std::string& source, bool write, Buffers& buffers, Checked& checked) {
   Platform& platform = CurrentPlatform();
-  buffers.source.LoadReusing(source);
+  LoadReusing(buffers.source, source);
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
                  buffers.blocks);
   if (request.form == EditedForm::Report) {
-    buffers.report.LoadReusing(ReportPathOf(request.reportFolder, source));
+    LoadReusing(buffers.report, ReportPathOf(request.reportFolder, source));
     const std::string name = ExtractFileName(source);
     ReportReader reader(buffers.source, buffers.blocks, ReportName(name, request.encoding), name,
                         std::move(buffers.report), request.encoding);
