@@ -21,8 +21,8 @@ namespace {
 
 // True when a catalog holds work of a translator: any translation, of a live or an obsolete
 // entry. A file that is no catalog counts as holding some, so that it is kept.
-bool HoldsTranslations(std::string_view bytes) {
-  const PoCatalog catalog = ReadPoCatalog(bytes, false);
+bool HoldsTranslations(std::string_view bytes, TextConversion& conversion) {
+  const PoCatalog catalog = ReadPoCatalog(bytes, conversion, false);
   if (!catalog.errors.empty()) return true;
   for (const PoMessage& message : catalog.messages) {
     if (message.id.empty() && !message.context) continue;
@@ -39,7 +39,7 @@ bool Session::WriteCatalog(const std::string& path, const std::string& bytes) {
   if (FileExists(path)) {
     ByteBuffer existing;
     ReadWholeFile(path, existing);
-    const bool translated = HoldsTranslations(existing.view());
+    const bool translated = HoldsTranslations(existing.view(), CurrentPlatform().Conversion());
     if (!OverwriteAll) {
       const std::string question =
           translated ? Fill(Display(texts::OverwriteTranslatedCatalog), {path, path})
@@ -86,7 +86,8 @@ ExportOutcome Session::ExportCatalogs(const CatalogExport& how,
   // every source is through.
   const bool one = !how.catalogFile.empty();
   const bool harvest = !how.translatedFolder.empty();
-  CatalogBuilder builder(codePage);  // one source's entries at a time, or the batch's
+  // One source's entries at a time, or the batch's.
+  CatalogBuilder builder(codePage, platform.Conversion());
   std::string bytes;
   std::vector<std::pair<std::string, std::string>> held;  // path, bytes
   TStringList translatedLines;

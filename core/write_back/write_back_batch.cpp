@@ -107,8 +107,8 @@ void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
                            ? kCodePageUtf8
                            : platform.ActiveCodePage().Number();
   const auto merge = [&](const CatalogIndex& index) {
-    const CatalogReader reader(index, buffers.source, buffers.blocks, codePage, request.useFuzzy,
-                               shared == nullptr);
+    const CatalogReader reader(index, buffers.source, buffers.blocks, codePage,
+                               platform.Conversion(), request.useFuzzy, shared == nullptr);
     MergePair(request, source, write, buffers, reader, checked);
     checked.catalog = reader.Counts();
     if (shared != nullptr) checked.matched = reader.Matched();
@@ -118,7 +118,7 @@ void CheckPair(const WriteBackRequest& request, const SharedCatalog* shared,
     return;
   }
   ReadWholeFileReusing(EditedPathOf(request, source), buffers.catalog);
-  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view(), false);
+  const PoCatalog catalog = ReadPoCatalog(buffers.catalog.view(), platform.Conversion(), false);
   if (!catalog.errors.empty()) {
     checked.problems = CatalogErrors(catalog);
     checked.errors = static_cast<int>(checked.problems.size());
@@ -196,7 +196,7 @@ WriteBackResult WriteBackReports(const WriteBackRequest& request, UserInterface&
   if (request.form == EditedForm::Catalog && !request.catalogFile.empty()) {
     ByteBuffer bytes;
     ReadWholeFile(request.catalogFile, bytes);
-    shared.catalog = ReadPoCatalog(bytes.view(), false);
+    shared.catalog = ReadPoCatalog(bytes.view(), CurrentPlatform().Conversion(), false);
     if (!shared.catalog.errors.empty()) {
       for (WriteBackProblem& problem : CatalogErrors(shared.catalog)) {
         result.problems.push_back({request.catalogFile, std::move(problem)});
