@@ -34,7 +34,7 @@ class TStringList {
   void AssignText(ByteBuffer&& bytes, LineEnds& scratch, const std::shared_ptr<PageArena>& arena);
   // Replaces the content with the lines of the bytes that fill(ByteBuffer&) puts into the
   // memory the list holds already, its line ends too, so that a list which takes one file after
-  // another is grown once. When fill throws, the list is empty.
+  // another is grown once. When fill throws, the list has no lines.
   template <typename Fill>
   void AssignReusing(Fill&& fill) {
     Clear();
