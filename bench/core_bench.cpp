@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/platform/string_list_files.h"
 #include "core/text/line_breaks.h"
 #include "core/text/string_list.h"
 #include "core/xstr/xstr_report.h"
@@ -34,7 +35,7 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 void BM_LoadAndSplit(benchmark::State& state) {
   tarnex::TStringList list;
   for (auto _ : state) {
-    list.LoadFromFile(SourcePath());
+    LoadFromFile(list, SourcePath());
     benchmark::DoNotOptimize(list.Count());
   }
   SetBytes(state, list.Text().size());
@@ -43,7 +44,7 @@ BENCHMARK(BM_LoadAndSplit);
 
 void BM_SplitInMemory(benchmark::State& state) {
   tarnex::TStringList list;
-  list.LoadFromFile(SourcePath());
+  LoadFromFile(list, SourcePath());
   const std::string_view text = list.Text();
   tarnex::LineEnds ends;
   for (auto _ : state) {
@@ -56,7 +57,7 @@ BENCHMARK(BM_SplitInMemory);
 
 void BM_BuildReport(benchmark::State& state) {
   tarnex::TStringList source;
-  source.LoadFromFile(SourcePath());
+  LoadFromFile(source, SourcePath());
   tarnex::TStringList report;
   tarnex::XstrBlocks blocks;
   for (auto _ : state) {
@@ -69,12 +70,12 @@ BENCHMARK(BM_BuildReport);
 
 void BM_SaveReport(benchmark::State& state) {
   tarnex::TStringList source;
-  source.LoadFromFile(SourcePath());
+  LoadFromFile(source, SourcePath());
   tarnex::TStringList report;
   tarnex::XstrBlocks blocks;
   tarnex::BuildXstrReport(source, "gen0000.fs2", report, tarnex::CodePage::Cp932(), blocks);
   const std::string target = (fs::path(SourcePath()).parent_path() / "report.txt").string();
-  for (auto _ : state) report.SaveToFile(target);
+  for (auto _ : state) SaveToFile(report, target);
   SetBytes(state, report.Text().size());
 }
 BENCHMARK(BM_SaveReport);

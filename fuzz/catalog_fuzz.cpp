@@ -242,7 +242,7 @@ std::vector<tarnex::PoMessage> CatalogOf(const std::string& bytes) {
   lines.AssignText(std::move(buffer));
   tarnex::XstrBlocks blocks;
   tarnex::FindXstrBlocks(lines, CodePage::Cp932(), blocks);
-  tarnex::CatalogBuilder builder(tarnex::kCodePageCp932);
+  tarnex::CatalogBuilder builder(tarnex::kCodePageCp932, tarnex::CurrentPlatform().Conversion());
   builder.AddSource(kSource, "m.fs2", lines, blocks);
   Check(builder.Warnings().empty(), "a text of the source does not decode", builder.Warnings().size());
   std::vector<tarnex::PoMessage> messages = builder.Messages();
@@ -446,7 +446,8 @@ tarnex::WriteBackResult WriteBack(Harness& h, const std::string& source, const s
   Check(h.platform.files[kSource] == source && h.platform.files[catalogPath] == catalog,
         "the source or the catalog changed");
   if (result.errors == 0) {
-    Check(tarnex::ReadPoCatalog(catalog).errors.empty(), "a catalog with errors taken");
+    Check(tarnex::ReadPoCatalog(catalog, h.platform.Conversion()).errors.empty(),
+          "a catalog with errors taken");
   }
   const int lines = static_cast<int>(std::count(catalog.begin(), catalog.end(), '\n')) + 1;
   for (const auto& problem : result.problems) {

@@ -3,11 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "core/text/errors.h"
+#include "core/platform/errors.h"
 #include "core/platform/file_io.h"
 #include "core/platform/load.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/text/texts.h"
 #include "core/xstr/xstr_report.h"
 
@@ -146,7 +147,7 @@ ExportOutcome Session::ExportXstrReports() {
       OverwriteAll = true;
     }
     ExtractXstrBlocks(k);
-    ReportLines.SaveToFile(path);
+    SaveToFile(ReportLines, path);
     if (ReportBlocks.unclosedStatementLine != 0) {
       notes.push_back(Fill(Display(texts::UnclosedStatement),
                            {source, std::to_string(ReportBlocks.unclosedStatementLine)}));

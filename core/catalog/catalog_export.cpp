@@ -23,11 +23,12 @@ std::string_view Trimmed(std::string_view text) {
 // Appends the extracted comment of a statement to out: the text before XSTR on its line,
 // "XSTR" and the statement's number (what stands between the comma after the text and the
 // ")"). scratch is kept from call to call.
-void AppendComment(int codePage, const TStringList& source, const XstrStatement& statement,
-                   std::string& out, std::string& scratch) {
+void AppendComment(TextConversion& conversion, int codePage, const TStringList& source,
+                   const XstrStatement& statement, std::string& out, std::string& scratch) {
   std::size_t bad = 0;
   const std::string_view line = source.Strings(statement.xstr.line);
-  if (DecodeText(codePage, Trimmed(line.substr(0, statement.xstr.offset)), scratch, bad) &&
+  if (DecodeText(conversion, codePage, Trimmed(line.substr(0, statement.xstr.offset)), scratch,
+                 bad) &&
       !scratch.empty()) {
     out += scratch;
     out += ' ';
@@ -39,7 +40,8 @@ void AppendComment(int codePage, const TStringList& source, const XstrStatement&
   const std::size_t close = text.find(')', after);
   const std::size_t comma = text.find(',', after);
   if (close == std::string_view::npos || comma == std::string_view::npos || comma > close) return;
-  if (DecodeText(codePage, Trimmed(text.substr(comma + 1, close - comma - 1)), scratch, bad) &&
+  if (DecodeText(conversion, codePage, Trimmed(text.substr(comma + 1, close - comma - 1)), scratch,
+                 bad) &&
       !scratch.empty()) {
     out += ' ';
     out += scratch;
@@ -60,10 +62,11 @@ std::string_view StatementText(const TStringList& source, const XstrStatement& s
   return source.Text().substr(begin, end - begin);
 }
 
-bool DecodeText(int codePage, std::string_view text, std::string& out, std::size_t& bad) {
+bool DecodeText(TextConversion& conversion, int codePage, std::string_view text, std::string& out,
+                std::size_t& bad) {
   if (IsAscii(text)) {
     out.assign(text);
-  } else if (!CurrentPlatform().Conversion().ToUtf8(codePage, text, out, bad)) {
+  } else if (!conversion.ToUtf8(codePage, text, out, bad)) {
     return false;
   }
   // CR LF and a lone CR become LF, in place: CR is one byte in every form the text can take.
@@ -189,7 +192,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     const std::string_view text = StatementText(source, statement);
     if (text.empty()) continue;
     std::size_t bad = 0;
-    if (!DecodeText(codePage_, text, decoded_, bad)) {
+    if (!DecodeText(conversion_, codePage_, text, decoded_, bad)) {
       warnings_.push_back({Severity::Warning, path, statement.xstr.line + 1, 0,
                            std::string(Display(texts::TextDoesNotDecode))});
       continue;
@@ -205,7 +208,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     occurrence.name = name;
     occurrence.line = static_cast<std::uint32_t>(statement.xstr.line + 1);
     const std::size_t commentBegin = comments_.size();
-    AppendComment(codePage_, source, statement, comments_, comment_);
+    AppendComment(conversion_, codePage_, source, statement, comments_, comment_);
     if (comments_.size() > kNone) throw std::bad_alloc();
     occurrence.comment = {static_cast<std::uint32_t>(commentBegin),
                           static_cast<std::uint32_t>(comments_.size() - commentBegin)};
@@ -222,7 +225,8 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     const XstrStatement& other = translated->blocks.statements[k];
     if (!other.textClosed) continue;
     const int line = other.xstr.line + 1;
-    if (!DecodeText(codePage_, StatementText(translated->lines, other), translation_, bad)) {
+    if (!DecodeText(conversion_, codePage_, StatementText(translated->lines, other), translation_,
+                    bad)) {
       warnings_.push_back({Severity::Warning, translated->path, line, 0,
                            std::string(Display(texts::TranslationDoesNotDecode))});
       continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"
@@ -33,8 +34,10 @@ struct TranslatedSource {
 
 class CatalogBuilder {
  public:
-  // codePage: the sources' encoding (kCodePageUtf8, or the code page in force).
-  explicit CatalogBuilder(int codePage) : codePage_(codePage) {}
+  // codePage: the sources' encoding (kCodePageUtf8, or the code page in force), which
+  // conversion decodes.
+  CatalogBuilder(int codePage, TextConversion& conversion)
+      : codePage_(codePage), conversion_(conversion) {}
 
   // Adds the texts of a source, found in blocks; referenceName is its name as the references
   // give it (UTF-8), path its path for warnings. Empty texts, texts that no '"' closes and texts
@@ -134,6 +137,7 @@ class CatalogBuilder {
   }
 
   int codePage_;
+  TextConversion& conversion_;
   std::vector<Entry> entries_;
   std::vector<Occurrence> occurrences_;
   std::string ids_;
@@ -156,8 +160,10 @@ void CheckPairing(const std::string& path, const TStringList& source, const Xstr
 // The text of a closed statement as it stands in source, with the source's line breaks.
 std::string_view StatementText(const TStringList& source, const XstrStatement& statement);
 
-// Decodes text from codePage into UTF-8 with every line break (CR LF, LF, a lone CR) as "\n".
-// False, with bad the offset of the first byte that is no character, when it does not decode.
-bool DecodeText(int codePage, std::string_view text, std::string& out, std::size_t& bad);
+// Decodes text from codePage into UTF-8 through conversion, with every line break (CR LF, LF, a
+// lone CR) as "\n". False, with bad the offset of the first byte that is no character, when it
+// does not decode.
+bool DecodeText(TextConversion& conversion, int codePage, std::string_view text, std::string& out,
+                std::size_t& bad);
 
 }  // namespace tarnex

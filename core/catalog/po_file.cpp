@@ -81,13 +81,13 @@ class CatalogText {
 
   // A Shift-JIS catalog, decoded line by line; a byte that is no character is a problem and
   // becomes U+FFFD.
-  static CatalogText Cp932(std::string_view bytes, std::vector<Diagnostic>& problems) {
+  static CatalogText Cp932(std::string_view bytes, TextConversion& conversion,
+                           std::vector<Diagnostic>& problems) {
     CatalogText catalog;
     catalog.input_ = bytes;
     catalog.decoded_ = true;
     std::string& text = catalog.decodedText_;
     std::vector<std::size_t>& stored = catalog.stored_;
-    TextConversion& conversion = CurrentPlatform().Conversion();
     const CodePage cp932 = CodePage::Cp932();
     std::string out;
     ForEachLine(bytes, [&](std::size_t origin, std::size_t begin, std::size_t end) {
@@ -792,7 +792,7 @@ PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset) {
   return PlaceInSpans(message.strSpans, offset);
 }
 
-PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments) {
+PoCatalog ReadPoCatalog(std::string_view bytes, TextConversion& conversion, bool withComments) {
   std::vector<Diagnostic> problems;
   const CatalogText utf8 = CatalogText::Utf8(bytes, problems);
   std::optional<Field> header;
@@ -805,7 +805,7 @@ PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments) {
   const Charset kind = KindOf(charset->first);
   if (kind == Charset::Cp932) {
     std::vector<Diagnostic> decodeProblems;
-    const CatalogText decoded = CatalogText::Cp932(bytes, decodeProblems);
+    const CatalogText decoded = CatalogText::Cp932(bytes, conversion, decodeProblems);
     PoCatalog read = ReadWith(decoded, std::move(decodeProblems), nullptr, withComments);
     read.charset = std::move(catalog.charset);
     return read;

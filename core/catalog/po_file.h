@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 
 namespace tarnex {
@@ -84,11 +85,12 @@ struct PoCatalog {
 // CP932, Windows-31J; in any case), bytes that are no character of the catalog's charset (an
 // escaped byte included: strings are UTF-8 after their escapes are undone). The other entries
 // are read all the same; an entry with an error is left out. A Shift-JIS catalog is decoded
-// with the platform's conversion (Platform::Conversion()), which throws Exception where the
+// with conversion (the platform's, Platform::Conversion()), which throws Exception where the
 // system has none for code page 932. Without withComments the entries come without their
 // translator comments, extracted comments and references (the write-back needs none of them);
 // flags are always read.
-PoCatalog ReadPoCatalog(std::string_view bytes, bool withComments = true);
+PoCatalog ReadPoCatalog(std::string_view bytes, TextConversion& conversion,
+                        bool withComments = true);
 
 // The fields of a header entry that a catalog writer fills; the others are fixed (MIME-Version
 // 1.0, Content-Type text/plain in UTF-8, Content-Transfer-Encoding 8bit). Each value is one

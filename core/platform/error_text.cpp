@@ -13,6 +13,9 @@ std::string ErrorText(std::exception_ptr error) {
   if (!error) return std::string(Display(texts::UnknownError));
   try {
     std::rethrow_exception(error);
+  } catch (const EStringListError& e) {
+    // Raised below the platform, in the native form: worded again in the platform's.
+    return Fill(Display(texts::IndexError), {std::to_string(e.Index())});
   } catch (const Exception& e) {
     return e.what();
   } catch (const std::bad_alloc&) {

@@ -1,4 +1,4 @@
-#include "core/text/errors.h"
+#include "core/platform/errors.h"
 
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
@@ -16,10 +16,6 @@ EFCreateError CreateError(const std::string& path, const std::string& reason) {
 }
 
 EWriteError WriteError() { return EWriteError(std::string(Display(texts::WriteError))); }
-
-EStringListError IndexError(long long index) {
-  return EStringListError(Fill(Display(texts::IndexError), {std::to_string(index)}));
-}
 
 ETooManyFilesError TooManyFilesError(std::size_t chosen) {
   return ETooManyFilesError(Fill(Display(texts::TooManyFiles), {std::to_string(chosen)}));

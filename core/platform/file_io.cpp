@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "core/text/errors.h"
+#include "core/platform/errors.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 

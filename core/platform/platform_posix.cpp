@@ -184,7 +184,7 @@ class PosixPlatform final : public Platform {
 
   TextConversion& Conversion() override { return *conversion_; }
 
-  std::string_view Display(const SystemText& text) const override { return text.utf8; }
+  std::string_view Display(const SystemText& text) const override { return NativeForm(text); }
 
  private:
   bool Fail(int error) {

@@ -182,8 +182,7 @@ class Win32Platform final : public Platform {
 
   TextConversion& Conversion() override { return *conversion_; }
 
-  // The ANSI functions show the Shift-JIS form.
-  std::string_view Display(const SystemText& text) const override { return text.cp932; }
+  std::string_view Display(const SystemText& text) const override { return NativeForm(text); }
 
  private:
   // Keeps the system's text at once: a later call may overwrite the last error.

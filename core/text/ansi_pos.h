@@ -21,8 +21,6 @@ std::size_t FindCounted(std::string_view text, std::string_view sub, std::size_t
 
 // 1-based position of the first counted occurrence of sub in line, 0 if there is none.
 int AnsiPos(std::string_view sub, std::string_view line, const CodePage& codePage);
-// The same under the code page in force (defined with the platform layer).
-int AnsiPos(std::string_view sub, std::string_view line);
 
 // Offset of the first byte-exact occurrence of sub in text at or after from; npos if none.
 std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t from);

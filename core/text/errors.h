@@ -1,6 +1,8 @@
 #pragma once
 // The errors the core raises. Each carries the system's message, ready to be shown: the fixed
-// text in the platform's display form, filled with paths and the system's reason.
+// text in the platform's display form, filled with paths and the system's reason. The builders
+// of the errors that name files or take the display form are the platform's
+// (core/platform/errors.h); the line list's error is built here, below the platform.
 
 #include <stdexcept>
 #include <string>
@@ -31,10 +33,17 @@ class EWriteError : public Exception {
   using Exception::Exception;
 };
 
-// A line list was read outside its lines.
+// A line list was read outside its lines. It carries the index, from which ErrorText words
+// the error in the display form of the platform in force; what() is the same text in the
+// system's native form (NativeForm), as the list, below the platform, cannot ask it.
 class EStringListError : public Exception {
  public:
-  using Exception::Exception;
+  EStringListError(const std::string& message, long long index)
+      : Exception(message), index_(index) {}
+  long long Index() const { return index_; }
+
+ private:
+  long long index_;
 };
 
 // More files were chosen than there are slots to load them into.
@@ -63,11 +72,7 @@ class ETranslationMismatch : public Exception {
   using Exception::Exception;
 };
 
-// Builders that fill the system's texts; path is expanded to a full path.
-EFOpenError OpenError(const std::string& path, const std::string& reason);
-EFCreateError CreateError(const std::string& path, const std::string& reason);
-EWriteError WriteError();
+// The error of a list read at index, which is outside it.
 EStringListError IndexError(long long index);
-ETooManyFilesError TooManyFilesError(std::size_t chosen);
 
 }  // namespace tarnex

@@ -80,14 +80,20 @@ void TStringList::AssignText(ByteBuffer&& bytes, LineEnds& scratch,
   bufferIsSavedForm_ = false;
 }
 
-std::string TStringList::SavedForm() const {
-  std::string out;
-  out.reserve(buffer_.size() + ends_.size() + 2);
+void TStringList::SplitHeld() {
+  tail_ = buffer_.size() - SplitLines(buffer_.view(), ends_);
+  bufferIsSavedForm_ = false;
+}
+
+std::string_view TStringList::SavedForm(std::string& storage) const {
+  if (bufferIsSavedForm_) return buffer_.view();
+  storage.clear();
+  storage.reserve(buffer_.size() + ends_.size() + 2);
   for (int i = 0; i < Count(); ++i) {
-    out.append(Strings(i));
-    out.append("\r\n");
+    storage.append(Strings(i));
+    storage.append("\r\n");
   }
-  return out;
+  return storage;
 }
 
 void TStringList::swap(TStringList& other) noexcept {

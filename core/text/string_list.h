@@ -27,19 +27,23 @@ class TStringList {
   // The line at index i, valid until the list changes; EStringListError outside the list.
   std::string_view Strings(int i) const;
 
-  // Replaces the content with the lines of the file; EFOpenError, the list then unchanged.
-  void LoadFromFile(const std::string& path);
-  // The same, in the memory the list holds already where the file fits (a list that takes one
-  // file after another is grown once). On failure the list is empty.
-  void LoadReusing(const std::string& path);
   // Replaces the content with the lines of bytes, which the list takes over.
   void AssignText(ByteBuffer&& bytes);
   // The same, gathering the line ends in scratch (kept by the caller from file to file, so
   // that it is grown once) and keeping them in memory cut from arena.
   void AssignText(ByteBuffer&& bytes, LineEnds& scratch, const std::shared_ptr<PageArena>& arena);
-  // Writes every line followed by CR LF into the file, replacing it safely (see
-  // WriteFileReplacing); EFCreateError or EWriteError.
-  void SaveToFile(const std::string& path) const;
+  // Replaces the content with the lines of the bytes that fill(ByteBuffer&) puts into the
+  // memory the list holds already, its line ends too, so that a list which takes one file after
+  // another is grown once. When fill throws, the list has no lines.
+  template <typename Fill>
+  void AssignReusing(Fill&& fill) {
+    Clear();
+    fill(buffer_);
+    SplitHeld();
+  }
+  // The file form of the lines: every line followed by CR LF. A view of the list's own bytes
+  // when they are that form already (the list was built by Add alone), else made in storage.
+  std::string_view SavedForm(std::string& storage) const;
 
   // The bytes the lines are held in, each line followed by its break.
   std::string_view Text() const { return buffer_.view().substr(0, buffer_.size() - tail_); }
@@ -56,8 +60,8 @@ class TStringList {
   void swap(TStringList& other) noexcept;
 
  private:
-  // The file form of the lines: every line followed by CR LF.
-  std::string SavedForm() const;
+  // Takes the bytes of buffer_ as the lines.
+  void SplitHeld();
 
   ByteBuffer buffer_;
   LineEnds ends_;

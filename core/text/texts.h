@@ -16,6 +16,17 @@ struct SystemText {
   std::string_view utf8;
 };
 
+// The form the system the program is built for shows a person: on Windows the Shift-JIS form,
+// which the ANSI functions show, elsewhere UTF-8. It is the display form of the native
+// platforms (Platform::Display), and the form of the errors raised below the platform layer.
+constexpr std::string_view NativeForm(const SystemText& text) {
+#ifdef _WIN32
+  return text.cp932;
+#else
+  return text.utf8;
+#endif
+}
+
 // Every fixed text, in one list: X(Name, Shift-JIS bytes, UTF-8). Each becomes the constant
 // texts::Name and an entry of texts::kAll, which the tests go through, so no text can miss the
 // check. A new text goes at the end of the list like the others (comments inside the list are

@@ -43,8 +43,8 @@ const PoMessage* CatalogIndex::Find(std::string_view id) const {
 }
 
 CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& source,
-                             const XstrBlocks& blocks, int codePage, bool useFuzzy,
-                             bool warnUnmatched)
+                             const XstrBlocks& blocks, int codePage, TextConversion& conversion,
+                             bool useFuzzy, bool warnUnmatched)
     : matched_(index.Catalog().messages.size(), false) {
   const PoCatalog& catalog = index.Catalog();
   std::string id;
@@ -53,20 +53,21 @@ CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& sourc
     if (!statement.hasText || !statement.textClosed) continue;
     const std::string_view text = StatementText(source, statement);
     std::size_t bad = 0;
-    if (text.empty() || !DecodeText(codePage, text, id, bad)) continue;
+    if (text.empty() || !DecodeText(conversion, codePage, text, id, bad)) continue;
     const PoMessage* message = index.Find(id);
     if (message == nullptr) continue;
     matched_[static_cast<std::size_t>(message - catalog.messages.data())] = true;
     const bool translated = !message->str.empty() && !message->str[0].empty();
     if (!translated || (message->Fuzzy() && !useFuzzy) || message->str[0] == message->id) continue;
-    Translate(*message, s, codePage);
+    Translate(*message, s, codePage, conversion);
   }
   counts_ = CountMatched(catalog, matched_);
   if (!warnUnmatched) return;
   for (Diagnostic& problem : UnusedEntries(catalog, matched_)) Add(std::move(problem));
 }
 
-void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement, int codePage) {
+void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement, int codePage,
+                              TextConversion& conversion) {
   const std::string& str = message.str[0];
   for (std::size_t i = 0; i < str.size(); ++i) {
     if (IsControl(str[i]) && message.id.find(str[i]) == std::string::npos) {
@@ -86,7 +87,7 @@ void CatalogReader::Translate(const PoMessage& message, std::uint32_t statement,
   if (codePage != kCodePageUtf8 && !IsAscii(str)) {
     std::string& converted = encoded_.emplace_back();
     std::size_t bad = 0;
-    if (!CurrentPlatform().Conversion().FromUtf8(codePage, str, converted, bad)) {
+    if (!conversion.FromUtf8(codePage, str, converted, bad)) {
       Add(Problem(true, PlaceOf(message, bad), texts::CharacterNotInEncoding));
       encoded_.pop_back();
       return;

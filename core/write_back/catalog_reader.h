@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/platform/text_conversion.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"
 #include "core/write_back/edited_batch.h"
@@ -33,11 +34,12 @@ class CatalogIndex {
 
 class CatalogReader : public EditedTexts {
  public:
-  // codePage: the source's encoding (kCodePageUtf8, or the code page in force).
+  // codePage: the source's encoding (kCodePageUtf8, or the code page in force), which
+  // conversion decodes and encodes.
   // warnUnmatched: warn about each entry that no statement of source has (one catalog per
   // source; a catalog for a whole batch says so once, for all of them).
   CatalogReader(const CatalogIndex& index, const TStringList& source, const XstrBlocks& blocks,
-                int codePage, bool useFuzzy, bool warnUnmatched);
+                int codePage, TextConversion& conversion, bool useFuzzy, bool warnUnmatched);
 
   const TranslationCounts& Counts() const { return counts_; }
   // The entries that some statement matched, as indices into the catalog's messages.
@@ -47,7 +49,8 @@ class CatalogReader : public EditedTexts {
   int Column(int line, std::size_t offset) const override;
 
  private:
-  void Translate(const PoMessage& message, std::uint32_t statement, int codePage);
+  void Translate(const PoMessage& message, std::uint32_t statement, int codePage,
+                 TextConversion& conversion);
 
   std::deque<std::string> encoded_;  // the translations that were converted; replacements view them
   std::vector<bool> matched_;

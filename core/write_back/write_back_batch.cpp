@@ -7,9 +7,11 @@
 #include <unordered_set>
 
 #include "core/memory/parallel_for.h"
+#include "core/platform/errors.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/ansi_pos.h"
 #include "core/text/errors.h"
@@ -86,7 +88,7 @@ int CountErrors(const std::vector<Diagnostic>& problems) {
 void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
                Buffers& buffers, Checked& checked) {
   Platform& platform = CurrentPlatform();
-  buffers.source.LoadReusing(source);
+  LoadReusing(buffers.source, source);
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
                  buffers.blocks);
   EditedReading reading;

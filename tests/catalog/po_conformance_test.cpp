@@ -137,7 +137,7 @@ std::map<Key, Seen> Expected(const std::vector<PoMessage>& messages) {
 
 // A catalog as ReadPoCatalog reads it, without its header; no errors.
 std::map<Key, Seen> ReadByUs(const std::string& bytes, std::string_view charset = "UTF-8") {
-  const PoCatalog catalog = ReadPoCatalog(bytes);
+  const PoCatalog catalog = ReadPoCatalog(bytes, CurrentPlatform().Conversion());
   for (const Diagnostic& error : catalog.errors) {
     ADD_FAILURE() << error.line << ":" << error.column << ": " << error.message;
   }
@@ -372,7 +372,8 @@ TEST_F(PoConformanceTest, MsgmergeObsoleteAndPreviousEntriesReadBack) {
   // What we read, written again (the obsolete entry as "#~" lines): msgfmt takes it without a
   // word, and libgettextpo reads the same.
   const std::string again =
-      WriteCatalog("again.po", Header(), ReadPoCatalog(bytes).messages);
+      WriteCatalog("again.po", Header(),
+                   ReadPoCatalog(bytes, CurrentPlatform().Conversion()).messages);
   const auto [status, output] =
       RunCommand(std::string(TARNEX_MSGFMT) + " --check -o /dev/null " + Quoted(again));
   EXPECT_EQ(status, 0);
@@ -380,7 +381,7 @@ TEST_F(PoConformanceTest, MsgmergeObsoleteAndPreviousEntriesReadBack) {
   ExpectSame(ReadByGettext(again), expected, false);
   // Obsolete entries do not count as a second definition.
   std::string twice = bytes + "\nmsgid \"最初の任務\"\nmsgstr \"again\"\n";
-  EXPECT_TRUE(ReadPoCatalog(twice).errors.empty());
+  EXPECT_TRUE(ReadPoCatalog(twice, CurrentPlatform().Conversion()).errors.empty());
 }
 
 TEST_F(PoConformanceTest, ShiftJisCatalogsOfMsgconvReadBack) {
@@ -426,7 +427,7 @@ TEST_F(PoConformanceTest, MsgcatConflictMarksAreRefused) {
   Tool(std::string(TARNEX_MSGCAT) + " -o " + Quoted(out) + " " + Quoted(a) + " " + Quoted(b));
   const std::string bytes = test::ReadFile(out);
   ASSERT_NE(bytes.find("#-#-#-#-#"), std::string::npos) << bytes;
-  const PoCatalog catalog = ReadPoCatalog(bytes);
+  const PoCatalog catalog = ReadPoCatalog(bytes, CurrentPlatform().Conversion());
   bool marked = false;
   for (const Diagnostic& error : catalog.errors) {
     marked = marked || error.message == Display(texts::PoConflictMarks);

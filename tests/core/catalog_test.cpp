@@ -44,7 +44,7 @@ CatalogBuilder Entries(std::string_view source) {
   const TStringList lines = Lines(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
-  CatalogBuilder builder(kCodePageCp932);
+  CatalogBuilder builder(kCodePageCp932, CurrentPlatform().Conversion());
   builder.AddSource("dir/m.fs2", "m.fs2", lines, blocks);
   return builder;
 }
@@ -102,10 +102,11 @@ BackIn WriteBack(std::string_view source, std::string_view catalogBytes, bool us
   const TStringList lines = Lines(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
-  const PoCatalog catalog = ReadPoCatalog(catalogBytes);
+  const PoCatalog catalog = ReadPoCatalog(catalogBytes, CurrentPlatform().Conversion());
   EXPECT_THAT(catalog.errors, IsEmpty());
   const CatalogIndex index(catalog);
-  const CatalogReader reader(index, lines, blocks, kCodePageCp932, useFuzzy, true);
+  const CatalogReader reader(index, lines, blocks, kCodePageCp932, CurrentPlatform().Conversion(),
+                             useFuzzy, true);
   const SourceMerge merge(lines, blocks, reader, ReportEncoding::Cp932);
   BackIn back{merge.Problems(), {}, reader.Counts()};
   if (merge.Errors() == 0) merge.Merge(back.merged);
@@ -168,7 +169,7 @@ TEST(CatalogWriteBackTest, ProblemsAtTheirPlacesInTheCatalog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string catalog = Translated(kSource, {{c.id, c.str}});
-    const PoCatalog read = ReadPoCatalog(catalog);
+    const PoCatalog read = ReadPoCatalog(catalog, CurrentPlatform().Conversion());
     int line = 0;
     for (const PoMessage& m : read.messages) {
       if (m.id == c.id) line = m.strPlace.line;
@@ -254,7 +255,8 @@ TEST(CatalogExportTest, ACatalogWithTranslationsIsKeptBeforeItIsReplaced) {
   EXPECT_EQ(test::ReadFile(dir / "m.fs2.po~"), translated);
   EXPECT_THAT(dir.List(), ElementsAre("m.fs2", "m.fs2.po", "m.fs2.po~", "n.fs2", "n.fs2.po"))
       << "an untranslated catalog is replaced without a copy";
-  const PoCatalog fresh = ReadPoCatalog(test::ReadFile(dir / "m.fs2.po"));
+  const PoCatalog fresh =
+      ReadPoCatalog(test::ReadFile(dir / "m.fs2.po"), CurrentPlatform().Conversion());
   ASSERT_GE(fresh.messages.size(), 2u);
   EXPECT_EQ(fresh.messages[1].id, "first");
   EXPECT_THAT(fresh.messages[1].str, ElementsAre(""));
@@ -280,7 +282,7 @@ Harvest HarvestPair(std::string_view source, std::string_view translated) {
   XstrBlocks otherBlocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
   FindXstrBlocks(other, CodePage::Cp932(), otherBlocks);
-  CatalogBuilder builder(kCodePageCp932);
+  CatalogBuilder builder(kCodePageCp932, CurrentPlatform().Conversion());
   Harvest harvest;
   try {
     builder.AddSource("a/m.fs2", "m.fs2", lines, blocks, TranslatedSource{"t/m.fs2", other, otherBlocks});

@@ -6,8 +6,11 @@
 #include <system_error>
 
 #include "core/platform/error_text.h"
+#include "core/platform/platform.h"
 #include "core/text/errors.h"
+#include "core/text/texts.h"
 #include "tests/support/cp932_text.h"
+#include "tests/support/fault_platform.h"
 
 namespace tarnex {
 namespace {
@@ -22,6 +25,8 @@ TEST(ErrorTextTest, EveryKindOfErrorHasItsText) {
   } cases[] = {
       {"the core's error, a runtime_error too", std::make_exception_ptr(EFOpenError("its message")),
        "its message"},
+      {"the line list's error, from its index", std::make_exception_ptr(IndexError(3)),
+       "リストのインデックスが範囲を超えています (3)"},
       {"an allocation", std::make_exception_ptr(std::bad_alloc()), "メモリが不足しています"},
       {"an array too long to allocate", std::make_exception_ptr(std::bad_array_new_length()),
        "メモリが不足しています"},
@@ -37,6 +42,19 @@ TEST(ErrorTextTest, EveryKindOfErrorHasItsText) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(test::ShownAsUtf8(ErrorText(c.error)), c.shown);
   }
+}
+
+// The line list raises its error below the platform, in the native form; what is shown is in the
+// form of the platform in force.
+TEST(ErrorTextTest, TheLineListsErrorIsShownInTheFormOfThePlatformInForce) {
+  const EStringListError error = IndexError(7);
+  EXPECT_EQ(error.Index(), 7);
+  test::FaultPlatform platform;
+  platform.ShowTheOtherForm();
+  const ScopedPlatform scoped(platform);
+  const std::string shown = ErrorText(std::make_exception_ptr(error));
+  EXPECT_EQ(shown, Fill(platform.Display(texts::IndexError), {"7"}));
+  EXPECT_NE(shown, error.what());
 }
 
 }  // namespace

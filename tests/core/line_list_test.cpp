@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/platform/string_list_files.h"
 #include "core/text/errors.h"
 #include "core/text/string_list.h"
 #include "tests/support/cp932_text.h"
@@ -51,7 +52,7 @@ TEST(LineListTest, LoadSplitsByTheLineRules) {
   for (const auto& c : kSplitCases) {
     SCOPED_TRACE(c.name);
     TStringList list;
-    list.LoadFromFile(dir.Write("source", c.bytes));
+    LoadFromFile(list, dir.Write("source", c.bytes));
     EXPECT_EQ(Lines(list), c.lines);
     EXPECT_EQ(test::RefSplit(c.bytes), c.lines) << "the reference model disagrees";
   }
@@ -76,7 +77,7 @@ void CheckSplitOnRandomText() {
     }
     SCOPED_TRACE(round);
     TStringList list;
-    list.LoadFromFile(dir.Write("random", bytes));
+    LoadFromFile(list, dir.Write("random", bytes));
     ASSERT_EQ(Lines(list), test::RefSplit(bytes));
   }
   std::string edge(63, 'x');
@@ -84,7 +85,7 @@ void CheckSplitOnRandomText() {
   edge += std::string(70, 'y') + '\0' + "z\n";
   EXPECT_EQ(test::RefSplit(edge), (std::vector<std::string>{std::string(63, 'x'), std::string(70, 'y')}));
   TStringList list;
-  list.LoadFromFile(dir.Write("edge", edge));
+  LoadFromFile(list, dir.Write("edge", edge));
   EXPECT_EQ(Lines(list), test::RefSplit(edge));
 }
 
@@ -97,19 +98,19 @@ TEST(LineListTest, SaveEndsEveryLineWithCrLf) {
   TStringList list;
   list.Add("A");
   list.Add("");
-  list.SaveToFile(dir / "out");
+  SaveToFile(list, dir / "out");
   EXPECT_EQ(test::ReadFile(dir / "out"), "A\r\n\r\n");
 
   list.Clear();
-  list.SaveToFile(dir / "out");
+  SaveToFile(list, dir / "out");
   EXPECT_EQ(test::ReadFile(dir / "out"), "") << "an empty list saves as an empty file";
 }
 
 TEST(LineListTest, LoadedLinesSaveWithCrLfWhateverTheirBreaks) {
   test::TempDir dir;
   TStringList list;
-  list.LoadFromFile(dir.Write("in", std::string_view("A\nB\rC\r\nD\0E", 10)));
-  list.SaveToFile(dir / "out");
+  LoadFromFile(list, dir.Write("in", std::string_view("A\nB\rC\r\nD\0E", 10)));
+  SaveToFile(list, dir / "out");
   EXPECT_EQ(test::ReadFile(dir / "out"), "A\r\nB\r\nC\r\nD\r\n");
 }
 
@@ -137,7 +138,7 @@ TEST(LineListTest, FailedLoadNamesTheFullPathAndKeepsTheLines) {
   TStringList list;
   list.Add("kept");
   try {
-    list.LoadFromFile(dir / "missing.fs2");
+    LoadFromFile(list, dir / "missing.fs2");
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(test::ShownAsUtf8(e.Message()),
@@ -149,7 +150,7 @@ TEST(LineListTest, FailedLoadNamesTheFullPathAndKeepsTheLines) {
 TEST(LineListTest, AFolderIsNoSource) {
   test::TempDir dir;
   TStringList list;
-  EXPECT_THROW(list.LoadFromFile(dir.path()), EFOpenError);
+  EXPECT_THROW(LoadFromFile(list, dir.path()), EFOpenError);
 }
 
 // Every file operation of a load can fail; each failure is the open error and leaves the list.
@@ -164,7 +165,7 @@ TEST(LineListTest, EveryFailingReadOperationIsAnOpenError) {
     TStringList list;
     list.Add("kept");
     try {
-      list.LoadFromFile(source);
+      LoadFromFile(list, source);
       FAIL() << "no error";
     } catch (const EFOpenError& e) {
       EXPECT_EQ(test::ShownAsUtf8(e.Message()), "ファイル \"" + source + "\" は開けません。disk on fire");
@@ -190,7 +191,7 @@ TEST(LineListTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     TStringList list;
     list.Add("new");
     try {
-      list.SaveToFile(report);
+      SaveToFile(list, report);
       FAIL() << "no error";
     } catch (const EFCreateError& e) {
       EXPECT_TRUE(fault.createError);
@@ -212,13 +213,13 @@ TEST(LineListTest, AShortWriteIsWrittenOnAndAFullDiskIsAnError) {
   for (int i = 0; i < 100; ++i) list.Add("line " + std::to_string(i));
 
   platform.LimitWrites(7);  // the system takes a few bytes at a time
-  list.SaveToFile(dir / "short");
+  SaveToFile(list, dir / "short");
   TStringList back;
-  back.LoadFromFile(dir / "short");
+  LoadFromFile(back, dir / "short");
   EXPECT_EQ(back.Count(), 100);
 
   platform.LimitWrites(0);  // a full disk takes nothing
-  EXPECT_THROW(list.SaveToFile(dir / "full"), EWriteError);
+  EXPECT_THROW(SaveToFile(list, dir / "full"), EWriteError);
   EXPECT_THAT(dir.List(), ElementsAre("short"));
 }
 
@@ -229,7 +230,7 @@ TEST(LineListTest, AFolderWithTheReportsNameCannotBeCreated) {
   TStringList list;
   list.Add("x");
   try {
-    list.SaveToFile(folder);
+    SaveToFile(list, folder);
     FAIL() << "no error";
   } catch (const EFCreateError& e) {
     EXPECT_THAT(test::ShownAsUtf8(e.Message()), StartsWith("ファイル \"" + folder + "\" を作成できません。"));

@@ -10,6 +10,7 @@
 
 #include "core/text/errors.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/string_list.h"
 #include "tests/support/temp_dir.h"
@@ -137,7 +138,7 @@ TEST(PosixPlatformTest, AReadOnlyReportIsNotReplaced) {
     TStringList list;
     list.Add("new report");
     try {
-      list.SaveToFile(report);
+      SaveToFile(list, report);
     } catch (const EFCreateError&) {
       return 0;
     } catch (...) {

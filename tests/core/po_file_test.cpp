@@ -132,7 +132,7 @@ TEST(PoFileTest, BrokenCatalogsAreRefusedAtTheirPlace) {
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const PoCatalog catalog = ReadPoCatalog(c.catalog);
+    const PoCatalog catalog = ReadPoCatalog(c.catalog, CurrentPlatform().Conversion());
     std::string expected;
     for (const ExpectedError& error : c.errors) {
       const std::string message = error.args.empty()
@@ -148,7 +148,7 @@ TEST(PoFileTest, BrokenCatalogsAreRefusedAtTheirPlace) {
 TEST(PoFileTest, EntriesWithErrorsAreLeftOutAndTheOthersRead) {
   const PoCatalog catalog =
       ReadPoCatalog("msgid \"a\"\nmsgstr \"\\q\"\n\nmsgid \"b\"\nmsgstr \"B\"\n\nmsgid \"a\"\n"
-                    "msgstr \"A\"\n");
+                    "msgstr \"A\"\n", CurrentPlatform().Conversion());
   EXPECT_EQ(catalog.errors.size(), 1u) << Errors(catalog);
   EXPECT_EQ(Summaries(catalog), (std::vector<std::string>{"b => B", "a => A"}));
 }
@@ -192,7 +192,7 @@ TEST(PoFileTest, WhatToolsWriteBackIsRead) {
   };
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const PoCatalog catalog = ReadPoCatalog(c.catalog);
+    const PoCatalog catalog = ReadPoCatalog(c.catalog, CurrentPlatform().Conversion());
     EXPECT_EQ(Errors(catalog), "");
     EXPECT_EQ(Summaries(catalog), c.messages);
   }
@@ -203,7 +203,7 @@ TEST(PoFileTest, CommentsGoWithTheNextEntry) {
       "# first note\n#\n#second\n#. $Name: XSTR 1\n#.  two spaces\n"
       "#: a.fs2:4 b.fs2:5\n#: \xE2\x81\xA8my missions/c d.fs2\xE2\x81\xA9:12 e.fs2:1\n"
       "#, fuzzy, c-format\n#,no-wrap\nmsgid \"a\"\nmsgstr \"b\"\n\n# for the next\nmsgid \"c\"\n"
-      "msgstr \"d\"\n");
+      "msgstr \"d\"\n", CurrentPlatform().Conversion());
   ASSERT_EQ(catalog.messages.size(), 2u) << Errors(catalog);
   const PoMessage& m = catalog.messages[0];
   EXPECT_EQ(m.translatorComments, (std::vector<std::string>{"first note", "", "second"}));
@@ -217,13 +217,14 @@ TEST(PoFileTest, CommentsGoWithTheNextEntry) {
 }
 
 TEST(PoFileTest, TheHeaderNamesTheCharset) {
-  EXPECT_EQ(ReadPoCatalog("msgid \"a\"\nmsgstr \"b\"\n").charset, "UTF-8");
-  EXPECT_EQ(ReadPoCatalog("msgid \"\"\nmsgstr \"Language: ja\\n\"\n").charset, "UTF-8");
+  TextConversion& conversion = CurrentPlatform().Conversion();
+  EXPECT_EQ(ReadPoCatalog("msgid \"a\"\nmsgstr \"b\"\n", conversion).charset, "UTF-8");
+  EXPECT_EQ(ReadPoCatalog("msgid \"\"\nmsgstr \"Language: ja\\n\"\n", conversion).charset, "UTF-8");
   for (const char* name : {"UTF-8", "utf-8", "Shift_JIS", "SJIS", "cp932", "Windows-31J"}) {
     SCOPED_TRACE(name);
     const PoCatalog catalog = ReadPoCatalog(
         std::string("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=") + name +
-        "\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n");
+        "\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n", conversion);
     EXPECT_EQ(catalog.charset, name);
     EXPECT_EQ(Errors(catalog), "");
     EXPECT_EQ(catalog.messages.size(), 2u);
@@ -233,7 +234,8 @@ TEST(PoFileTest, TheHeaderNamesTheCharset) {
 TEST(PoFileTest, PlacesOfTheEntriesAndOfTheBytesOfATranslation) {
   const PoCatalog catalog = ReadPoCatalog(
       "msgid \"a\"\nmsgstr \"\"\n\"ab\\ncd\"\n  \"é\\303\\251f\"\n\n"
-      "# note\n  msgctxt \"m\"\n msgid \"a\"\n  msgstr \"x\"\n\n#~ msgid \"old\"\n#~ msgstr \"y\"\n");
+      "# note\n  msgctxt \"m\"\n msgid \"a\"\n  msgstr \"x\"\n\n#~ msgid \"old\"\n#~ msgstr \"y\"\n",
+      CurrentPlatform().Conversion());
   ASSERT_EQ(catalog.messages.size(), 3u) << Errors(catalog);
   const PoMessage& m = catalog.messages[0];
   ASSERT_EQ(m.str[0], "ab\ncdééf");
@@ -264,7 +266,8 @@ TEST(PoFileTest, PlacesOfTheEntriesAndOfTheBytesOfATranslation) {
   EXPECT_EQ(obsolete.place.line, 11);
   EXPECT_EQ(obsolete.place.column, 4);
   // An empty translation split over lines begins where its last part does.
-  const PoCatalog empty = ReadPoCatalog("msgid \"a\"\nmsgstr \"\"\n\"\"\n");
+  const PoCatalog empty =
+      ReadPoCatalog("msgid \"a\"\nmsgstr \"\"\n\"\"\n", CurrentPlatform().Conversion());
   ASSERT_EQ(empty.messages.size(), 1u);
   EXPECT_EQ(PlaceOf(empty.messages[0], 0).line, 3);
   EXPECT_EQ(PlaceOf(empty.messages[0], 0).column, 2);
@@ -273,7 +276,8 @@ TEST(PoFileTest, PlacesOfTheEntriesAndOfTheBytesOfATranslation) {
 TEST(PoFileTest, PlacesInAShiftJisCatalogAreInItsBytes) {
   // ソ (83 5C) and 表 (95 5C) are two bytes each there and three in UTF-8.
   const PoCatalog catalog = ReadPoCatalog(std::string(kSjisHeader) +
-                                          "msgid \"a\"\nmsgstr \"\x83\x5Cx\\t\x95\x5C\"\n\"y\"\n");
+                                          "msgid \"a\"\nmsgstr \"\x83\x5Cx\\t\x95\x5C\"\n\"y\"\n",
+                                          CurrentPlatform().Conversion());
   ASSERT_EQ(catalog.messages.size(), 2u) << Errors(catalog);
   const PoMessage& m = catalog.messages[1];
   ASSERT_EQ(m.str[0], "ソx\t表y");
@@ -308,7 +312,8 @@ TEST(PoFileTest, QuotedStringsEscapeWhatPoRequires) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quoted);
     EXPECT_EQ(PoQuoted(c.text), c.quoted);
-    const PoCatalog back = ReadPoCatalog("msgid \"a\"\nmsgstr " + PoQuoted(c.text) + "\n");
+    const PoCatalog back = ReadPoCatalog("msgid \"a\"\nmsgstr " + PoQuoted(c.text) + "\n",
+                                         CurrentPlatform().Conversion());
     ASSERT_EQ(back.messages.size(), 1u) << Errors(back);
     EXPECT_EQ(back.messages[0].str[0], c.text);
   }
@@ -416,7 +421,8 @@ TEST(PoFileTest, WhatTheWriterWritesReadsBackTheSame) {
   }
   PoHeaderFields header;
   header.language = "ja_JP";
-  const PoCatalog back = ReadPoCatalog(WritePoCatalog(header, messages));
+  const PoCatalog back =
+      ReadPoCatalog(WritePoCatalog(header, messages), CurrentPlatform().Conversion());
   ASSERT_EQ(Errors(back), "");
   ASSERT_EQ(back.messages.size(), messages.size() + 1);
   for (std::size_t k = 0; k < messages.size(); ++k) {
@@ -471,14 +477,14 @@ TEST(PoFileTest, DamagedCatalogsNamePlacesInsideThem) {
     for (std::size_t cut = 0; cut <= catalog.size(); ++cut) {
       const std::string bytes = catalog.substr(0, cut);
       SCOPED_TRACE(bytes);
-      ExpectPlacesInside(bytes, ReadPoCatalog(bytes));
+      ExpectPlacesInside(bytes, ReadPoCatalog(bytes, CurrentPlatform().Conversion()));
     }
     for (std::size_t at = 0; at < catalog.size(); ++at) {
       for (const char byte : {'"', '\\', '\n', '#', ' ', '\x83', '\x5C', '\xFF', '\0'}) {
         std::string bytes = catalog;
         bytes[at] = byte;
         SCOPED_TRACE(bytes);
-        ExpectPlacesInside(bytes, ReadPoCatalog(bytes));
+        ExpectPlacesInside(bytes, ReadPoCatalog(bytes, CurrentPlatform().Conversion()));
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/xstr/xstr_report.h"
 #include "tests/support/model_blocks.h"
 #include "tests/support/real_sources.h"
@@ -24,7 +25,7 @@ TEST(RealDataTest, EveryReportAgreesWithTheReferenceModel) {
   for (const std::string& path : *paths) {
     SCOPED_TRACE(path);
     TStringList source;
-    source.LoadFromFile(path);
+    LoadFromFile(source, path);
     TStringList report;
     const std::string name = CurrentPlatform().Conversion().FileNameForReport(ExtractFileName(path));
     XstrBlocks found;

@@ -34,6 +34,9 @@ class FaultPlatform final : public Platform {
   // From the n-th write on (counted from now on), the disk is full: writes take no bytes.
   void FullFromWrite(int nth) { fullFromWrite_ = Calls(Op::Write) + nth; }
   void SetCodePage(const CodePage& codePage) { codePage_ = codePage; }
+  // Shows the fixed texts in the form the native platform does not show (the Shift-JIS form on
+  // POSIX, UTF-8 on Windows).
+  void ShowTheOtherForm() { otherForm_ = true; }
   int Calls(Op op) const { return calls_[static_cast<std::size_t>(op)]; }
   // Files opened or created and not closed yet.
   std::size_t OpenFiles() const { return handles_.size(); }
@@ -68,7 +71,10 @@ class FaultPlatform final : public Platform {
   PathStyle Paths() const override { return native_.Paths(); }
   const CodePage& ActiveCodePage() const override { return codePage_; }
   TextConversion& Conversion() override { return native_.Conversion(); }
-  std::string_view Display(const SystemText& text) const override { return native_.Display(text); }
+  std::string_view Display(const SystemText& text) const override {
+    if (!otherForm_) return native_.Display(text);
+    return native_.Display(text).data() == text.utf8.data() ? text.cp932 : text.utf8;
+  }
 
  private:
   // Counts the call; true when it is to fail (LastErrorText then gives the reason).
@@ -86,6 +92,7 @@ class FaultPlatform final : public Platform {
   std::map<Handle, std::string> handles_;
   std::optional<std::size_t> writeLimit_;
   int fullFromWrite_ = 0;
+  bool otherForm_ = false;
   std::string lastError_;
 };
 

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <new>
 
-#include "core/text/errors.h"
+#include "core/platform/errors.h"
 #include "modal_answerer.h"
 #include "ui/error_display.h"
 #include "ui/message_boxes.h"

@@ -12,6 +12,7 @@
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/text/string_list.h"
 #include "core/text/texts.h"
 #include "tests/support/temp_dir.h"
@@ -77,7 +78,7 @@ TEST(Win32PlatformTest, AMissingSourceNamesTheSystemsReason) {
   const std::string path = In(dir, "missing.fs2");
   TStringList list;
   try {
-    list.LoadFromFile(path);
+    LoadFromFile(list, path);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(),
@@ -95,7 +96,7 @@ TEST(Win32PlatformTest, ASourceIsReadWhileOthersReadItButNotWhileOneWrites) {
   const HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  list.LoadFromFile(path);
+  LoadFromFile(list, path);
   CloseHandle(reader);
   EXPECT_EQ(list.Count(), 2);
 
@@ -104,7 +105,7 @@ TEST(Win32PlatformTest, ASourceIsReadWhileOthersReadItButNotWhileOneWrites) {
   const HANDLE writer = OpenForWriting(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   try {
-    list.LoadFromFile(path);
+    LoadFromFile(list, path);
     ADD_FAILURE() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(),
@@ -120,14 +121,14 @@ TEST(Win32PlatformTest, SavingReplacesAReportButNotAReadOnlyOne) {
   test::WriteFile(report, "old\r\n");
   TStringList list;
   list.Add("new");
-  list.SaveToFile(report);
+  SaveToFile(list, report);
   EXPECT_EQ(test::ReadFile(report), "new\r\n");
   EXPECT_THAT(dir.List(), ElementsAre("a.fs2_XSTR.txt"));
 
   ASSERT_TRUE(SetFileAttributesA(report.c_str(), FILE_ATTRIBUTE_READONLY));
   list.Add("newer");
   try {
-    list.SaveToFile(report);
+    SaveToFile(list, report);
     ADD_FAILURE() << "no error";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message(),

@@ -10,6 +10,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
 #include "core/write_back/catalog_reader.h"
 #include "core/xstr/report_encoding.h"
@@ -19,8 +20,8 @@ namespace {
 
 // True when a catalog holds work of a translator: any translation, of a live or an obsolete
 // entry. A file that is no catalog counts as holding some, so that it is kept.
-bool HoldsTranslations(std::string_view bytes) {
-  const PoCatalog catalog = ReadPoCatalog(bytes, false);
+bool HoldsTranslations(std::string_view bytes, TextConversion& conversion) {
+  const PoCatalog catalog = ReadPoCatalog(bytes, conversion, false);
   if (!catalog.errors.empty()) return true;
   for (const PoMessage& message : catalog.messages) {
     if (message.id.empty() && !message.context) continue;
@@ -37,7 +38,7 @@ bool WriteCatalog(Session& session, const std::string& path, const std::string& 
   if (FileExists(path)) {
     ByteBuffer existing;
     ReadWholeFile(path, existing);
-    const bool translated = HoldsTranslations(existing.view());
+    const bool translated = HoldsTranslations(existing.view(), CurrentPlatform().Conversion());
     if (!session.OverwriteAll) {
       const std::string question =
           translated ? Fill(Display(texts::OverwriteTranslatedCatalog), {path, path})
@@ -70,7 +71,7 @@ class Catalogs : public EditedBatch {
     if (where_.file.empty()) return;
     ByteBuffer bytes;
     ReadWholeFile(where_.file, bytes);
-    shared_ = ReadPoCatalog(bytes.view(), false);
+    shared_ = ReadPoCatalog(bytes.view(), CurrentPlatform().Conversion(), false);
     if (!shared_.errors.empty()) {
       problems = shared_.errors;
       return;
@@ -82,8 +83,8 @@ class Catalogs : public EditedBatch {
             const std::function<void(const EditedTexts&)>& merge) const override {
     const int codePage = CodePageOf(pair.encoding);
     const auto read = [&](const CatalogIndex& index) {
-      const CatalogReader reader(index, pair.lines, pair.blocks, codePage, where_.useFuzzy,
-                                 index_ == nullptr);
+      const CatalogReader reader(index, pair.lines, pair.blocks, codePage,
+                                 CurrentPlatform().Conversion(), where_.useFuzzy, index_ == nullptr);
       merge(reader);
       reading.counts = reader.Counts();
       if (index_ != nullptr) reading.matched = reader.Matched();
@@ -93,7 +94,8 @@ class Catalogs : public EditedBatch {
       return;
     }
     ReadWholeFileReusing(PathOf(pair.source), scratch.bytes);
-    const PoCatalog catalog = ReadPoCatalog(scratch.bytes.view(), false);
+    const PoCatalog catalog =
+        ReadPoCatalog(scratch.bytes.view(), CurrentPlatform().Conversion(), false);
     if (!catalog.errors.empty()) {
       reading.problems = catalog.errors;
       return;
@@ -185,7 +187,8 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
   // every source is through.
   const bool one = !how.oneFile.empty();
   const bool harvest = !how.translatedFolder.empty();
-  CatalogBuilder builder(codePage);  // one source's entries at a time, or the batch's
+  // One source's entries at a time, or the batch's.
+  CatalogBuilder builder(codePage, platform.Conversion());
   std::string bytes;
   std::vector<std::pair<std::string, std::string>> held;  // path, bytes
   TStringList translatedLines;
@@ -205,7 +208,7 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
     if (!one) builder.Clear();
     if (harvest) {
       const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
-      translatedLines.LoadFromFile(translated);
+      LoadFromFile(translatedLines, translated);
       FindXstrBlocks(translatedLines, search, translatedBlocks);
       builder.AddSource(source, name, lines, blocks,
                         TranslatedSource{translated, translatedLines, translatedBlocks});

@@ -5,6 +5,7 @@
 #include "core/app/session.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/platform/string_list_files.h"
 #include "core/write_back/report_reader.h"
 #include "core/xstr/report_format.h"
 
@@ -21,7 +22,7 @@ class Reports : public EditedBatch {
 
   void Read(const EditedPair& pair, EditedScratch& scratch, EditedReading&,
             const std::function<void(const EditedTexts&)>& merge) const override {
-    scratch.lines.LoadReusing(PathOf(pair.source));
+    LoadReusing(scratch.lines, PathOf(pair.source));
     const std::string name = ExtractFileName(pair.source);
     ReportReader reader(pair.lines, pair.blocks, ReportName(name, pair.encoding), name,
                         std::move(scratch.lines), pair.encoding);
