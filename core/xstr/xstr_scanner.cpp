@@ -8,6 +8,49 @@ namespace {
 constexpr std::string_view kXstr = "XSTR";
 constexpr auto npos = std::string_view::npos;
 
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The key of the statement whose "XSTR" is at xstr in line (see XstrStatement).
+void ReadKey(std::string_view line, std::size_t xstr, XstrStatement& statement) {
+  std::size_t end = xstr;
+  while (end > 0 && Blank(line[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && Blank(line[begin])) ++begin;
+  statement.keyBegin = static_cast<std::uint32_t>(begin);
+  statement.keyEnd = static_cast<std::uint32_t>(end);
+}
+
+// The number of the statement whose text closed at after - 1 in line and that closes at the
+// ")" at close (see XstrStatement); none unless the bytes between are a plain decimal.
+void ReadNumber(std::string_view line, std::size_t after, std::size_t close,
+                XstrStatement& statement) {
+  std::size_t p = after;
+  while (p < close && Blank(line[p])) ++p;
+  if (p == close || line[p] != ',') return;
+  ++p;
+  while (p < close && Blank(line[p])) ++p;
+  const std::size_t begin = p;
+  const bool negative = p < close && line[p] == '-';
+  if (p < close && (line[p] == '-' || line[p] == '+')) ++p;
+  // The magnitude up to 2^31, the most a negative value takes; more is no number.
+  constexpr std::uint32_t kMost = 0x80000000u;
+  std::uint32_t magnitude = 0;
+  const std::size_t digits = p;
+  for (; p < close && line[p] >= '0' && line[p] <= '9'; ++p) {
+    const std::uint32_t digit = static_cast<std::uint32_t>(line[p] - '0');
+    if (magnitude > (kMost - digit) / 10) return;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (p == digits || magnitude > kMost - (negative ? 0 : 1)) return;
+  const std::size_t end = p;
+  while (p < close && Blank(line[p])) ++p;
+  if (p != close) return;
+  statement.numberBegin = SourcePlace{statement.textEnd.line, static_cast<std::uint32_t>(begin)};
+  statement.numberEnd = static_cast<std::uint32_t>(end);
+  statement.number = negative ? static_cast<std::int32_t>(0u - magnitude)
+                              : static_cast<std::int32_t>(magnitude);
+}
+
 }  // namespace
 
 void XstrScanner::Feed(std::string_view line, int lineIndex) {
@@ -27,6 +70,7 @@ void XstrScanner::Feed(std::string_view line, int lineIndex) {
           if (statements_ != nullptr) {
             XstrStatement& opened = statements_->emplace_back();
             opened.xstr = at(xstr);
+            ReadKey(line, xstr, opened);
           }
           pos = xstr + kXstr.size();
         } else if (quote != npos) {
@@ -58,7 +102,13 @@ void XstrScanner::Feed(std::string_view line, int lineIndex) {
         XstrStatement* statement = Current();
         if (line[mark] == ')') {
           state_ = State::Outside;
-          if (statement != nullptr) statement->closed = true;
+          if (statement != nullptr) {
+            statement->closed = true;
+            // A number on the text's line only: a line break before the ")" makes none.
+            if (statement->textClosed && statement->textEnd.line == lineIndex) {
+              ReadNumber(line, statement->textEnd.offset + 1, mark, *statement);
+            }
+          }
         } else {
           state_ = State::StatementQuoted;
           if (statement != nullptr && !statement->hasText) {

@@ -109,16 +109,20 @@ TEST(XstrReportTest, TheFinderMarksEachStatementsText) {
     std::vector<XstrStatement> statements;
   };
   using P = SourcePlace;
+  constexpr StatementKind X = StatementKind::Xstr;
+  // The text's places and flags, then the kind, the number's place, end and value, the key.
   const Case cases[] = {
       {"one line", {"$Name: XSTR(\"Hi\", 1)"},
-       {{P{0, 7}, P{0, 13}, P{0, 15}, true, true, true}}},
+       {{P{0, 7}, P{0, 13}, P{0, 15}, true, true, true, X, P{0, 18}, 19, 1, 0, 6}}},
       {"a text over two lines", {"x", "XSTR(\"a", "b\", 2)"},
-       {{P{1, 0}, P{1, 6}, P{2, 1}, true, true, true}}},
+       {{P{1, 0}, P{1, 6}, P{2, 1}, true, true, true, X, P{2, 4}, 5, 2, 0, 0}}},
       {"only the first quoted part is the text", {"XSTR(\"a\" \"b\", 3)"},
-       {{P{0, 0}, P{0, 6}, P{0, 7}, true, true, true}}},
+       {{P{0, 0}, P{0, 6}, P{0, 7}, true, true, true, X, P{}, 0, 0, 0, 0}}},
       {"a statement without text", {"XSTR(4) XSTR(\"\", 5)"},
-       {{P{0, 0}, P{}, P{}, false, false, true}, {P{0, 8}, P{0, 14}, P{0, 14}, true, true, true}}},
-      {"a text the end leaves open", {"XSTR(\"never"}, {{P{0, 0}, P{0, 6}, P{}, true, false, false}}},
+       {{P{0, 0}, P{}, P{}, false, false, true, X, P{}, 0, 0, 0, 0},
+        {P{0, 8}, P{0, 14}, P{0, 14}, true, true, true, X, P{0, 17}, 18, 5, 0, 7}}},
+      {"a text the end leaves open", {"XSTR(\"never"},
+       {{P{0, 0}, P{0, 6}, P{}, true, false, false, X, P{}, 0, 0, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,6 +28,13 @@ struct RefStatement {
   bool hasText = false, textClosed = false, closed = false;
   int textBeginLine = 0, textEndLine = 0;
   std::size_t textBeginOffset = 0, textEndOffset = 0;
+  // The number: the sign and digits at [numberBegin, numberEnd) of numberLine.
+  bool hasNumber = false;
+  long long number = 0;
+  int numberLine = 0;
+  std::size_t numberBegin = 0, numberEnd = 0;
+  // The key before XSTR at [keyBegin, keyEnd) of xstrLine, (0, 0) when there is none.
+  std::size_t keyBegin = 0, keyEnd = 0;
 };
 struct RefBlock {
   int firstLine = 0;  // index from 0
