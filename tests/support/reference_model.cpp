@@ -143,6 +143,29 @@ RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) 
   return found;
 }
 
+static std::string RefTrimmed(std::string_view bytes) {
+  const std::size_t first = bytes.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(bytes.substr(first, bytes.find_last_not_of(" \t") - first + 1));
+}
+
+RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t>& starts,
+                            const RefStatement& s) {
+  RefCommentPieces pieces;
+  const std::size_t line = starts[static_cast<std::size_t>(s.xstrLine)];
+  pieces.key = RefTrimmed(text.substr(line, s.xstrOffset));
+  if (!s.closed) return pieces;
+  const std::size_t after = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset + 1;
+  std::size_t comma = std::string_view::npos;
+  for (std::size_t p = after; p < text.size(); ++p) {
+    if (text[p] == ',' && comma == std::string_view::npos) comma = p;
+    if (text[p] != ')') continue;
+    if (comma != std::string_view::npos) pieces.number = RefTrimmed(text.substr(comma + 1, p - comma - 1));
+    break;
+  }
+  return pieces;
+}
+
 RefReport RefBuildReport(const std::vector<std::string>& source, std::string_view cp932Name,
                          RefCodePage cp) {
   RefReport report;
