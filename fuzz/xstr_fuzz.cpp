@@ -111,8 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tarnex::test::RefStatement& s : block.statements) {
       const tarnex::XstrStatement& statement = blocks.statements[k++];
       if (!s.hasText) continue;
-      const std::size_t begin = starts[static_cast<std::size_t>(s.textBeginLine)] + s.textBeginOffset;
-      const std::size_t end = s.textClosed ? starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset
+      const auto at = [&starts](int line, std::size_t offset) {
+        return starts[static_cast<std::size_t>(line)] + offset;
+      };
+      const std::size_t begin = at(s.textBeginLine, s.textBeginOffset);
+      const std::size_t end = s.textClosed ? at(s.textEndLine, s.textEndOffset)
                                            : starts.back() + expected.back().size();
       Check(tarnex::StatementText(lines, statement) == content.substr(begin, end - begin),
             "statement text", k);

@@ -25,7 +25,7 @@ struct XstrBlock {
 
 struct XstrBlocks {
   std::vector<XstrBlock> blocks;
-  std::vector<XstrStatement> statements;  // of the kind StatementKind::Xstr, as the finder makes them
+  std::vector<XstrStatement> statements;  // StatementKind::Xstr: the finder makes no others
   // The number (from 1) of the line on which a statement began that the source's end left
   // open; 0 when every statement was closed.
   int unclosedStatementLine = 0;

@@ -1,5 +1,7 @@
 #include "core/xstr/xstr_scanner.h"
 
+#include <charconv>
+
 #include "core/text/ansi_pos.h"
 
 namespace tarnex {
@@ -24,31 +26,28 @@ void ReadKey(std::string_view line, std::size_t xstr, XstrStatement& statement) 
 // ")" at close (see XstrStatement); none unless the bytes between are a plain decimal.
 void ReadNumber(std::string_view line, std::size_t after, std::size_t close,
                 XstrStatement& statement) {
-  std::size_t p = after;
-  while (p < close && Blank(line[p])) ++p;
-  if (p == close || line[p] != ',') return;
+  const char* p = line.data() + after;
+  const char* const end = line.data() + close;
+  while (p < end && Blank(*p)) ++p;
+  if (p == end || *p != ',') return;
   ++p;
-  while (p < close && Blank(line[p])) ++p;
-  const std::size_t begin = p;
-  const bool negative = p < close && line[p] == '-';
-  if (p < close && (line[p] == '-' || line[p] == '+')) ++p;
-  // The magnitude up to 2^31, the most a negative value takes; more is no number.
-  constexpr std::uint32_t kMost = 0x80000000u;
-  std::uint32_t magnitude = 0;
-  const std::size_t digits = p;
-  for (; p < close && line[p] >= '0' && line[p] <= '9'; ++p) {
-    const std::uint32_t digit = static_cast<std::uint32_t>(line[p] - '0');
-    if (magnitude > (kMost - digit) / 10) return;
-    magnitude = magnitude * 10 + digit;
-  }
-  if (p == digits || magnitude > kMost - (negative ? 0 : 1)) return;
-  const std::size_t end = p;
-  while (p < close && Blank(line[p])) ++p;
-  if (p != close) return;
-  statement.numberBegin = SourcePlace{statement.textEnd.line, static_cast<std::uint32_t>(begin)};
-  statement.numberEnd = static_cast<std::uint32_t>(end);
-  statement.number = negative ? static_cast<std::int32_t>(0u - magnitude)
-                              : static_cast<std::int32_t>(magnitude);
+  while (p < end && Blank(*p)) ++p;
+  const char* const begin = p;
+  // from_chars takes a '-' but no '+'; a digit follows either.
+  if (p < end && *p == '+') ++p;
+  if (p != begin && p < end && *p == '-') return;
+  std::int32_t value = 0;
+  const auto [last, error] = std::from_chars(p, end, value);
+  if (error != std::errc()) return;  // no digit, or beyond 32 bits
+  p = last;
+  while (p < end && Blank(*p)) ++p;
+  if (p != end) return;
+  const auto at = [&line](const char* byte) {
+    return static_cast<std::uint32_t>(byte - line.data());
+  };
+  statement.numberBegin = SourcePlace{statement.textEnd.line, at(begin)};
+  statement.numberEnd = at(last);
+  statement.number = value;
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
     FindXstrBlocks(lines, CodePage::Cp932(), blocks);
     std::vector<std::size_t> starts;
     std::size_t counted = 0;
-    const test::RefBlocks ref = test::RefFindBlocks(test::RefSplit(source, &starts, &counted), {true});
+    const test::RefBlocks ref =
+        test::RefFindBlocks(test::RefSplit(source, &starts, &counted), {true});
     const std::string_view text = std::string_view(source).substr(0, counted);
     // The model's comments of each text, in the order of its first occurrence.
     std::vector<std::pair<std::string, std::vector<std::string>>> want;
@@ -130,9 +131,8 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
         if (!s.textClosed) continue;
         const std::size_t begin = starts[static_cast<std::size_t>(s.textBeginLine)] + s.textBeginOffset;
         const std::size_t end = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset;
-        if (begin == end || !DecodeText(kCodePageCp932, text.substr(begin, end - begin), decoded, bad)) {
-          continue;
-        }
+        if (begin == end) continue;
+        if (!DecodeText(kCodePageCp932, text.substr(begin, end - begin), decoded, bad)) continue;
         const test::RefCommentPieces pieces = test::RefComment(text, starts, s);
         if (statement.HasNumber()) {
           const std::string_view line = lines.Strings(statement.numberBegin.line);

@@ -160,7 +160,9 @@ RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t
   for (std::size_t p = after; p < text.size(); ++p) {
     if (text[p] == ',' && comma == std::string_view::npos) comma = p;
     if (text[p] != ')') continue;
-    if (comma != std::string_view::npos) pieces.number = RefTrimmed(text.substr(comma + 1, p - comma - 1));
+    if (comma != std::string_view::npos) {
+      pieces.number = RefTrimmed(text.substr(comma + 1, p - comma - 1));
+    }
     break;
   }
   return pieces;
