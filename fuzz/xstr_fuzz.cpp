@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes go through a whole batch (load -> split -> report -> save) on an
 // in-memory platform, and every result is checked against the slow reference model of the line
-// rules, the double-byte search and the report format. Any difference aborts the run.
+// rules, the double-byte search, the statements (their texts, keys and numbers) and the report
+// format. Any difference aborts the run.
 //
 // Input: one byte of settings, then the source's bytes.
 //   bit 0     code page 932 (set) or the single-byte code page 1252
@@ -100,8 +101,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The blocks and the places of the statements' texts.
   tarnex::XstrBlocks blocks;
   tarnex::FindXstrBlocks(lines, codePage, blocks);
-  Check(tarnex::test::BlocksDiffer(blocks, tarnex::test::RefFindBlocks(expected, ref)).empty(),
-        "blocks", blocks.blocks.size());
+  const tarnex::test::RefBlocks model = tarnex::test::RefFindBlocks(expected, ref);
+  Check(tarnex::test::BlocksDiffer(blocks, model).empty(), "blocks", blocks.blocks.size());
+  // Each text's bytes, an open one's to the end of the last line.
+  std::vector<std::size_t> starts;
+  tarnex::test::RefSplit(content, &starts);
+  std::size_t k = 0;
+  for (const tarnex::test::RefBlock& block : model.blocks) {
+    for (const tarnex::test::RefStatement& s : block.statements) {
+      const tarnex::XstrStatement& statement = blocks.statements[k++];
+      if (!s.hasText) continue;
+      const auto at = [&starts](int line, std::size_t offset) {
+        return starts[static_cast<std::size_t>(line)] + offset;
+      };
+      const std::size_t begin = at(s.textBeginLine, s.textBeginOffset);
+      const std::size_t end = s.textClosed ? at(s.textEndLine, s.textEndOffset)
+                                           : starts.back() + expected.back().size();
+      Check(tarnex::StatementText(lines, statement) == content.substr(begin, end - begin),
+            "statement text", k);
+    }
+  }
 
   // The saved report, byte for byte, and the note about a statement left open.
   Check(h.session.ExportXstrReports() == tarnex::ExportOutcome::Completed, "export outcome");

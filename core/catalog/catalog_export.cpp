@@ -20,15 +20,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// Appends the extracted comment of a statement to out: the text before XSTR on its line,
-// "XSTR" and the statement's number (what stands between the comma after the text and the
-// ")"). scratch is kept from call to call.
+// Appends the extracted comment of a statement to out: its key, "XSTR" and its number as the
+// source writes it (what stands between the first ',' and the first ")" after the text, blanks
+// at either end left out), so that an odd one (", 0x10", one over two lines), which is no
+// XstrStatement::number, shows as it is. scratch is kept from call to call.
 void AppendComment(TextConversion& conversion, int codePage, const TStringList& source,
                    const XstrStatement& statement, std::string& out, std::string& scratch) {
   std::size_t bad = 0;
-  const std::string_view line = source.Strings(statement.xstr.line);
-  if (DecodeText(conversion, codePage, Trimmed(line.substr(0, statement.xstr.offset)), scratch,
-                 bad) &&
+  if (DecodeText(conversion, codePage, StatementKey(source, statement), scratch, bad) &&
       !scratch.empty()) {
     out += scratch;
     out += ' ';
@@ -36,7 +35,7 @@ void AppendComment(TextConversion& conversion, int codePage, const TStringList& 
   out += "XSTR";
   if (!statement.closed) return;
   const std::string_view text = source.Text();
-  const std::size_t after = source.LineStart(statement.textEnd.line) + statement.textEnd.offset + 1;
+  const std::size_t after = OffsetOf(source, statement.textEnd) + 1;
   const std::size_t close = text.find(')', after);
   const std::size_t comma = text.find(',', after);
   if (close == std::string_view::npos || comma == std::string_view::npos || comma > close) return;
@@ -54,12 +53,6 @@ std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat forma
   std::string name(sourceFileName);
   name += format == CatalogFormat::Pot ? ".pot" : ".po";
   return name;
-}
-
-std::string_view StatementText(const TStringList& source, const XstrStatement& statement) {
-  const std::size_t begin = source.LineStart(statement.textBegin.line) + statement.textBegin.offset;
-  const std::size_t end = source.LineStart(statement.textEnd.line) + statement.textEnd.offset;
-  return source.Text().substr(begin, end - begin);
 }
 
 bool DecodeText(TextConversion& conversion, int codePage, std::string_view text, std::string& out,
@@ -96,9 +89,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Outside(const TStringList& sour
   const std::size_t size = source.Bytes().size();
   for (const XstrStatement& s : blocks.statements) {
     if (!s.hasText) continue;
-    const std::size_t begin = source.LineStart(s.textBegin.line) + s.textBegin.offset;
-    pieces.emplace_back(from, begin);
-    from = s.textClosed ? source.LineStart(s.textEnd.line) + s.textEnd.offset : source.Text().size();
+    const TextSpan span = StatementTextSpan(source, s);
+    pieces.emplace_back(from, OffsetOf(source, span.begin));
+    // An open text has the rest of the lines, the last one's break too.
+    from = s.textClosed ? OffsetOf(source, span.end) : source.Text().size();
   }
   pieces.emplace_back(from, size);
   return pieces;

@@ -157,9 +157,6 @@ class CatalogBuilder {
 void CheckPairing(const std::string& path, const TStringList& source, const XstrBlocks& blocks,
                   const TranslatedSource& translated);
 
-// The text of a closed statement as it stands in source, with the source's line breaks.
-std::string_view StatementText(const TStringList& source, const XstrStatement& statement);
-
 // Decodes text from codePage into UTF-8 through conversion, with every line break (CR LF, LF, a
 // lone CR) as "\n". False, with bad the offset of the first byte that is no character, when it
 // does not decode.

@@ -65,18 +65,8 @@ SourceMerge::SourceMerge(const TStringList& source, const XstrBlocks& blocks,
 }
 
 SourceMerge::Span SourceMerge::SpanOf(std::uint32_t statement) const {
-  const XstrStatement& s = blocks_.statements[statement];
-  Span span{s.textBegin.line, s.textEnd.line, s.textBegin.offset, s.textEnd.offset};
-  if (!s.textClosed) {
-    // The source's end left the text open: it runs to the end of its block.
-    const auto block = std::upper_bound(blocks_.blocks.begin(), blocks_.blocks.end(), statement,
-                                        [](std::uint32_t n, const XstrBlock& b) {
-                                          return n < b.firstStatement;
-                                        }) - 1;
-    span.lastLine = block->firstLine + block->lineCount - 1;
-    span.end = source_.Strings(span.lastLine).size();
-  }
-  return span;
+  const TextSpan text = StatementTextSpan(source_, blocks_.statements[statement]);
+  return Span{text.begin.line, text.end.line, text.begin.offset, text.end.offset};
 }
 
 bool SourceMerge::Same(const Replacement& replacement, const Span& span) const {

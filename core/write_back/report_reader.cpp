@@ -173,14 +173,14 @@ void ReportReader::MatchBlocks(const TStringList& source, const XstrBlocks& bloc
       const std::size_t length = source.Strings(line).size();
       for (std::uint32_t s = block.firstStatement; s < block.firstStatement + block.statementCount; ++s) {
         const XstrStatement& statement = blocks.statements[s];
-        if (!statement.hasText || line < statement.textBegin.line) continue;
-        const int lastLine = statement.textClosed ? statement.textEnd.line
-                                                  : block.firstLine + block.lineCount - 1;
-        if (line > lastLine) continue;
+        // The report shows XSTR statements' texts only.
+        if (statement.kind != StatementKind::Xstr || !statement.hasText) continue;
+        const TextSpan text = StatementTextSpan(source, statement);
+        if (line < text.begin.line || line > text.end.line) continue;
         Region region;
-        region.begin = line == statement.textBegin.line ? statement.textBegin.offset : 0;
-        region.closesHere = statement.textClosed && line == statement.textEnd.line;
-        region.end = region.closesHere ? statement.textEnd.offset : length;
+        region.begin = line == text.begin.line ? text.begin.offset : 0;
+        region.closesHere = statement.textClosed && line == text.end.line;
+        region.end = line == text.end.line ? text.end.offset : length;
         region.statement = s;
         regions.push_back(region);
       }

@@ -43,4 +43,22 @@ void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlo
   }
 }
 
+TextSpan StatementTextSpan(const TStringList& source, const XstrStatement& statement) {
+  if (statement.textClosed) return {statement.textBegin, statement.textEnd};
+  const int last = source.Count() - 1;
+  return {statement.textBegin,
+          SourcePlace{last, static_cast<std::uint32_t>(source.Strings(last).size())}};
+}
+
+std::string_view StatementText(const TStringList& source, const XstrStatement& statement) {
+  const TextSpan span = StatementTextSpan(source, statement);
+  const std::size_t begin = OffsetOf(source, span.begin);
+  return source.Text().substr(begin, OffsetOf(source, span.end) - begin);
+}
+
+std::string_view StatementKey(const TStringList& source, const XstrStatement& statement) {
+  return source.Strings(statement.xstr.line)
+      .substr(statement.keyBegin, statement.keyEnd - statement.keyBegin);
+}
+
 }  // namespace tarnex

@@ -5,6 +5,7 @@
 // blocks out; the write-back matches an edited report against them.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/text/code_page.h"
@@ -24,7 +25,7 @@ struct XstrBlock {
 
 struct XstrBlocks {
   std::vector<XstrBlock> blocks;
-  std::vector<XstrStatement> statements;
+  std::vector<XstrStatement> statements;  // StatementKind::Xstr: the finder makes no others
   // The number (from 1) of the line on which a statement began that the source's end left
   // open; 0 when every statement was closed.
   int unclosedStatementLine = 0;
@@ -32,5 +33,23 @@ struct XstrBlocks {
 
 // Replaces found with the blocks of source.
 void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found);
+
+// Where the text of a statement with a text (hasText) lies in source, the source its blocks
+// were found in: from begin up to, not including, end. A text that no '"' closes runs to the
+// end of the source's last line, where the finder ends the block that the source's end leaves
+// open.
+struct TextSpan {
+  SourcePlace begin;
+  SourcePlace end;
+};
+TextSpan StatementTextSpan(const TStringList& source, const XstrStatement& statement);
+// The bytes of that span, with the source's line breaks.
+std::string_view StatementText(const TStringList& source, const XstrStatement& statement);
+// The statement's key as it stands in source (see XstrStatement).
+std::string_view StatementKey(const TStringList& source, const XstrStatement& statement);
+// The offset in source.Text() of a place.
+inline std::size_t OffsetOf(const TStringList& source, SourcePlace place) {
+  return source.LineStart(place.line) + place.offset;
+}
 
 }  // namespace tarnex

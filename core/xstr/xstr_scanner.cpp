@@ -1,5 +1,7 @@
 #include "core/xstr/xstr_scanner.h"
 
+#include <charconv>
+
 #include "core/text/ansi_pos.h"
 
 namespace tarnex {
@@ -7,6 +9,46 @@ namespace {
 
 constexpr std::string_view kXstr = "XSTR";
 constexpr auto npos = std::string_view::npos;
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The key of the statement whose "XSTR" is at xstr in line (see XstrStatement).
+void ReadKey(std::string_view line, std::size_t xstr, XstrStatement& statement) {
+  std::size_t end = xstr;
+  while (end > 0 && Blank(line[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && Blank(line[begin])) ++begin;
+  statement.keyBegin = static_cast<std::uint32_t>(begin);
+  statement.keyEnd = static_cast<std::uint32_t>(end);
+}
+
+// The number of the statement whose text closed at after - 1 in line and that closes at the
+// ")" at close (see XstrStatement); none unless the bytes between are a plain decimal.
+void ReadNumber(std::string_view line, std::size_t after, std::size_t close,
+                XstrStatement& statement) {
+  const char* p = line.data() + after;
+  const char* const end = line.data() + close;
+  while (p < end && Blank(*p)) ++p;
+  if (p == end || *p != ',') return;
+  ++p;
+  while (p < end && Blank(*p)) ++p;
+  const char* const begin = p;
+  // from_chars takes a '-' but no '+'; a digit follows either.
+  if (p < end && *p == '+') ++p;
+  if (p != begin && p < end && *p == '-') return;
+  std::int32_t value = 0;
+  const auto [last, error] = std::from_chars(p, end, value);
+  if (error != std::errc()) return;  // no digit, or beyond 32 bits
+  p = last;
+  while (p < end && Blank(*p)) ++p;
+  if (p != end) return;
+  const auto at = [&line](const char* byte) {
+    return static_cast<std::uint32_t>(byte - line.data());
+  };
+  statement.numberBegin = SourcePlace{statement.textEnd.line, at(begin)};
+  statement.numberEnd = at(last);
+  statement.number = value;
+}
 
 }  // namespace
 
@@ -27,6 +69,7 @@ void XstrScanner::Feed(std::string_view line, int lineIndex) {
           if (statements_ != nullptr) {
             XstrStatement& opened = statements_->emplace_back();
             opened.xstr = at(xstr);
+            ReadKey(line, xstr, opened);
           }
           pos = xstr + kXstr.size();
         } else if (quote != npos) {
@@ -58,7 +101,13 @@ void XstrScanner::Feed(std::string_view line, int lineIndex) {
         XstrStatement* statement = Current();
         if (line[mark] == ')') {
           state_ = State::Outside;
-          if (statement != nullptr) statement->closed = true;
+          if (statement != nullptr) {
+            statement->closed = true;
+            // A number on the text's line only: a line break before the ")" makes none.
+            if (statement->textClosed && statement->textEnd.line == lineIndex) {
+              ReadNumber(line, statement->textEnd.offset + 1, mark, *statement);
+            }
+          }
         } else {
           state_ = State::StatementQuoted;
           if (statement != nullptr && !statement->hasText) {

@@ -19,6 +19,7 @@
 #include "core/xstr/xstr_blocks.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/real_sources.h"
+#include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +77,95 @@ TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
   std::string written;
   AppendBuiltCatalog(written, header, built, true);
   EXPECT_EQ(written, WritePoCatalog(header, messages));
+}
+
+// The comment's number is what the source writes between the ',' and the ")", whether or not
+// it is the statement's number.
+TEST(CatalogExportTest, TheCommentShowsTheNumberAsTheSourceWritesIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"$H: XSTR(\"a\", 0x10)", "$H: XSTR 0x10"},
+      {"$H: XSTR(\"a\", 1 2)", "$H: XSTR 1 2"},
+      {"$H: XSTR(\"a\", 5, 6)", "$H: XSTR 5, 6"},
+      {"$H: XSTR(\"a\", 99999999999)", "$H: XSTR 99999999999"},
+      {"$H: XSTR(\"a\", +5)", "$H: XSTR +5"},
+      {"\t$T:\tXSTR(\"a\",\t7\t)", "$T: XSTR 7"},
+      {"$H: XSTR(\"a\" 12)", "$H: XSTR"},
+      {"$H: XSTR(\"a\", )", "$H: XSTR"},
+      {"$H: XSTR(\"a\", \"b)\", 3)", "$H: XSTR \"b"},
+      {"$H: XSTR(\"a\",\r\n  12)", "$H: XSTR \n  12"},
+      {"$H: XSTR(\"a\"\r\n, 13)", "$H: XSTR 13"},
+      {"$H: XSTR(\"a\", 1", "$H: XSTR"},
+  };
+  for (const auto& [source, comment] : cases) {
+    SCOPED_TRACE(source);
+    const std::vector<PoMessage> messages = Entries(source).Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0].extractedComments, ElementsAre(comment));
+  }
+}
+
+// Every real source's comments are the reference model's, and where a statement has a number,
+// its comment shows that number's sign and digits.
+TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
+  const auto paths = test::RealSources();
+  if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
+  int comments = 0;
+  for (const std::string& path : *paths) {
+    SCOPED_TRACE(path);
+    const std::string source = test::ReadFile(path);
+    const TStringList lines = Lines(source);
+    XstrBlocks blocks;
+    FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+    std::vector<std::size_t> starts;
+    std::size_t counted = 0;
+    const test::RefBlocks ref =
+        test::RefFindBlocks(test::RefSplit(source, &starts, &counted), {true});
+    const std::string_view text = std::string_view(source).substr(0, counted);
+    // The model's comments of each text, in the order of its first occurrence.
+    std::vector<std::pair<std::string, std::vector<std::string>>> want;
+    std::string decoded;
+    std::size_t bad = 0;
+    std::size_t k = 0;
+    for (const test::RefBlock& block : ref.blocks) {
+      for (const test::RefStatement& s : block.statements) {
+        const XstrStatement& statement = blocks.statements[k++];
+        if (!s.textClosed) continue;
+        const std::size_t begin = starts[static_cast<std::size_t>(s.textBeginLine)] + s.textBeginOffset;
+        const std::size_t end = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset;
+        if (begin == end) continue;
+        if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, text.substr(begin, end - begin), decoded, bad)) continue;
+        const test::RefCommentPieces pieces = test::RefComment(text, starts, s);
+        if (statement.HasNumber()) {
+          const std::string_view line = lines.Strings(statement.numberBegin.line);
+          EXPECT_EQ(pieces.number, line.substr(statement.numberBegin.offset,
+                                               statement.numberEnd - statement.numberBegin.offset));
+        }
+        // A piece that does not decode is left out.
+        const auto shown = [&bad](std::string_view bytes) {
+          std::string out;
+          if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, bytes, out, bad)) out.clear();
+          return out;
+        };
+        const std::string key = shown(pieces.key);
+        const std::string number = pieces.number ? shown(*pieces.number) : "";
+        std::string comment = key.empty() ? "XSTR" : key + " XSTR";
+        if (!number.empty()) comment += " " + number;
+        auto entry = std::find_if(want.begin(), want.end(),
+                                  [&](const auto& e) { return e.first == decoded; });
+        if (entry == want.end()) entry = want.insert(want.end(), {decoded, {}});
+        entry->second.push_back(comment);
+        ++comments;
+      }
+    }
+    const std::vector<PoMessage> messages = Entries(source).Messages();
+    ASSERT_EQ(messages.size(), want.size());
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+      EXPECT_EQ(messages[m].id, want[m].first);
+      EXPECT_EQ(messages[m].extractedComments, want[m].second);
+    }
+  }
+  std::printf("%d comments of real sources checked\n", comments);
+  EXPECT_GT(comments, 0);
 }
 
 // A source's catalog with translations, read back as a translator's tool would hand it in.

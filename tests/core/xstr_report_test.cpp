@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/text/texts.h"
 #include "core/xstr/xstr_report.h"
 #include "tests/support/list_lines.h"
@@ -109,16 +111,20 @@ TEST(XstrReportTest, TheFinderMarksEachStatementsText) {
     std::vector<XstrStatement> statements;
   };
   using P = SourcePlace;
+  constexpr StatementKind X = StatementKind::Xstr;
+  // The text's places and flags, then the kind, the number's place, end and value, the key.
   const Case cases[] = {
       {"one line", {"$Name: XSTR(\"Hi\", 1)"},
-       {{P{0, 7}, P{0, 13}, P{0, 15}, true, true, true}}},
+       {{P{0, 7}, P{0, 13}, P{0, 15}, true, true, true, X, P{0, 18}, 19, 1, 0, 6}}},
       {"a text over two lines", {"x", "XSTR(\"a", "b\", 2)"},
-       {{P{1, 0}, P{1, 6}, P{2, 1}, true, true, true}}},
+       {{P{1, 0}, P{1, 6}, P{2, 1}, true, true, true, X, P{2, 4}, 5, 2, 0, 0}}},
       {"only the first quoted part is the text", {"XSTR(\"a\" \"b\", 3)"},
-       {{P{0, 0}, P{0, 6}, P{0, 7}, true, true, true}}},
+       {{P{0, 0}, P{0, 6}, P{0, 7}, true, true, true, X, P{}, 0, 0, 0, 0}}},
       {"a statement without text", {"XSTR(4) XSTR(\"\", 5)"},
-       {{P{0, 0}, P{}, P{}, false, false, true}, {P{0, 8}, P{0, 14}, P{0, 14}, true, true, true}}},
-      {"a text the end leaves open", {"XSTR(\"never"}, {{P{0, 0}, P{0, 6}, P{}, true, false, false}}},
+       {{P{0, 0}, P{}, P{}, false, false, true, X, P{}, 0, 0, 0, 0},
+        {P{0, 8}, P{0, 14}, P{0, 14}, true, true, true, X, P{0, 17}, 18, 5, 0, 7}}},
+      {"a text the end leaves open", {"XSTR(\"never"},
+       {{P{0, 0}, P{0, 6}, P{}, true, false, false, X, P{}, 0, 0, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +134,77 @@ TEST(XstrReportTest, TheFinderMarksEachStatementsText) {
     FindXstrBlocks(source, CodePage::Cp932(), blocks);
     EXPECT_EQ(blocks.statements, c.statements);
     EXPECT_EQ(test::BlocksDiffer(blocks, test::RefFindBlocks(c.source, {true})), "");
+  }
+}
+
+// A statement's key and number, the number's place checked by writing 5000 in its stead.
+TEST(XstrReportTest, TheFinderReadsEachStatementsKeyAndNumber) {
+  struct Case {
+    std::vector<std::string> source;  // its last statement is checked
+    std::string key;
+    std::optional<std::int32_t> number;
+    std::string rewritten;  // the number's line with 5000 for the sign and digits
+  };
+  const Case cases[] = {
+      {{"$Name: XSTR(\"Alpha\", 1)"}, "$Name:", 1, "$Name: XSTR(\"Alpha\", 5000)"},
+      {{" \t$MessageNew:\t XSTR(\"Text\", -1)"}, "$MessageNew:", -1,
+       " \t$MessageNew:\t XSTR(\"Text\", 5000)"},
+      {{"XSTR(\"a\",12 )"}, "", 12, "XSTR(\"a\",5000 )"},
+      {{"XSTR(\"1\" ,\t+7\t)"}, "", 7, "XSTR(\"1\" ,\t5000\t)"},
+      {{"XSTR(\"a\", 007)"}, "", 7, "XSTR(\"a\", 5000)"},
+      {{"XSTR(\"a\", -0)"}, "", 0, "XSTR(\"a\", 5000)"},
+      {{"XSTR(\"a\", 2147483647)"}, "", 2147483647, "XSTR(\"a\", 5000)"},
+      {{"XSTR(\"a\", -2147483648)"}, "", -2147483647 - 1, "XSTR(\"a\", 5000)"},
+      {{"XSTR(\"a\", 2147483648)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", -2147483649)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", 00000000000000000000012)"}, "", 12, "XSTR(\"a\", 5000)"},
+      {{"XSTR(\"a\", 99999999999999999999)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", 0x10)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", 1 2)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", 1,)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", ,1)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\" 12)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", )"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", -)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", - 1)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", (1))"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\", \"b\", 1)"}, "", std::nullopt, ""},
+      {{"$Name: XSTR(\"a\")"}, "$Name:", std::nullopt, ""},
+      {{"$Name: XSTR(12)"}, "$Name:", std::nullopt, ""},
+      {{"XSTR(\"a\",", "12)"}, "", std::nullopt, ""},
+      {{"XSTR(\"a\"", ", 12)"}, "", std::nullopt, ""},
+      {{"$Open: XSTR(\"a\", 12"}, "$Open:", std::nullopt, ""},
+      {{"$Name: XSTR(\"two", "lines\", 3)"}, "$Name:", 3, "lines\", 5000)"},
+      {{"XSTR(\"a\", 1) $Alt: XSTR(\"b\", 2)"}, "XSTR(\"a\", 1) $Alt:", 2,
+       "XSTR(\"a\", 1) $Alt: XSTR(\"b\", 5000)"},
+      {{"$\x96\xBC\x91\x4F: XSTR(\"a\", 4)"}, "$\x96\xBC\x91\x4F:", 4,  // $名前:
+       "$\x96\xBC\x91\x4F: XSTR(\"a\", 5000)"},
+      {{"   XSTR(\"a\", 5)"}, "", 5, "   XSTR(\"a\", 5000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.back());
+    TStringList source;
+    for (const auto& line : c.source) source.Add(line);
+    XstrBlocks blocks;
+    FindXstrBlocks(source, CodePage::Cp932(), blocks);
+    EXPECT_EQ(test::BlocksDiffer(blocks, test::RefFindBlocks(c.source, {true})), "");
+    ASSERT_FALSE(blocks.statements.empty());
+    const XstrStatement& statement = blocks.statements.back();
+    EXPECT_EQ(statement.kind, StatementKind::Xstr);
+    EXPECT_EQ(StatementKey(source, statement), c.key);
+    EXPECT_EQ(statement.HasNumber(), c.number.has_value());
+    if (!c.number || !statement.HasNumber()) continue;
+    EXPECT_EQ(statement.number, *c.number);
+    EXPECT_EQ(statement.numberBegin.line, statement.textEnd.line);
+    std::vector<std::string> rewritten = c.source;
+    std::string& line = rewritten[static_cast<std::size_t>(statement.numberBegin.line)];
+    line.replace(statement.numberBegin.offset, statement.numberEnd - statement.numberBegin.offset,
+                 "5000");
+    EXPECT_EQ(line, c.rewritten);
+    TStringList again;
+    for (const auto& l : rewritten) again.Add(l);
+    FindXstrBlocks(again, CodePage::Cp932(), blocks);
+    EXPECT_EQ(blocks.statements.back().number, 5000);
   }
 }
 

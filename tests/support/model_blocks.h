@@ -27,7 +27,12 @@ inline std::string BlocksDiffer(const XstrBlocks& core, const RefBlocks& model) 
       const bool agree = same(g.xstr, w.xstrLine, w.xstrOffset) && g.hasText == w.hasText &&
                          g.textClosed == w.textClosed && g.closed == w.closed &&
                          (!w.hasText || same(g.textBegin, w.textBeginLine, w.textBeginOffset)) &&
-                         (!w.textClosed || same(g.textEnd, w.textEndLine, w.textEndOffset));
+                         (!w.textClosed || same(g.textEnd, w.textEndLine, w.textEndOffset)) &&
+                         g.kind == StatementKind::Xstr && g.HasNumber() == w.hasNumber &&
+                         (!w.hasNumber || (g.number == w.number &&
+                                           same(g.numberBegin, w.numberLine, w.numberBegin) &&
+                                           g.numberEnd == w.numberEnd)) &&
+                         g.keyBegin == w.keyBegin && g.keyEnd == w.keyEnd;
       if (!agree) return where + "statement " + std::to_string(s);
     }
   }

@@ -1,5 +1,7 @@
 #include "tests/support/reference_model.h"
 
+#include <regex>
+
 namespace tarnex::test {
 
 std::vector<std::string> RefSplit(std::string_view bytes, std::vector<std::size_t>* starts,
@@ -36,6 +38,35 @@ int RefAnsiPos(std::string_view sub, std::string_view line, RefCodePage cp) {
   return 0;
 }
 
+// The key of a statement whose XSTR is at p: the bytes before it, blanks at either end cut.
+static void RefKey(const std::string& line, std::size_t p, RefStatement& s) {
+  const std::string before = line.substr(0, p);
+  const std::size_t last = before.find_last_not_of(" \t");
+  if (last == std::string::npos) return;
+  s.keyBegin = before.find_first_not_of(" \t");
+  s.keyEnd = last + 1;
+}
+
+// The number of a statement closed by the ")" at p, its text closed on the same line.
+static void RefNumber(const std::string& line, std::size_t p, int index, RefStatement& s) {
+  static const std::regex plain("^[ \t]*,[ \t]*([+-]?[0-9]+)[ \t]*$");
+  const std::size_t after = s.textEndOffset + 1;
+  const std::string rest = line.substr(after, p - after);
+  std::smatch match;
+  if (!std::regex_match(rest, match, plain)) return;
+  const std::string token = match[1];
+  const std::size_t digits = token.find_first_not_of("+-");
+  const std::size_t significant = token.find_first_not_of('0', digits);
+  if (significant != std::string::npos && token.size() - significant > 10) return;
+  const long long value = std::stoll(token);
+  if (value < -2147483648LL || value > 2147483647LL) return;
+  s.hasNumber = true;
+  s.number = value;
+  s.numberLine = index;
+  s.numberBegin = after + static_cast<std::size_t>(match.position(1));
+  s.numberEnd = s.numberBegin + token.size();
+}
+
 RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) {
   RefBlocks found;
   enum { Outside, OutsideQuoted, Statement, StatementQuoted } state = Outside;
@@ -55,6 +86,7 @@ RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) 
             RefStatement fresh;
             fresh.xstrLine = index;
             fresh.xstrOffset = p;
+            RefKey(line, p, fresh);
             block->statements.push_back(fresh);
             p += 3;
           }
@@ -74,6 +106,7 @@ RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) 
           if (c == ')') {
             state = Outside;
             s->closed = true;
+            if (s->textClosed && s->textEndLine == index) RefNumber(line, p, index, *s);
           }
           break;
         case StatementQuoted:
@@ -108,6 +141,31 @@ RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) 
     block->lineCount = static_cast<int>(i) - block->firstLine + 1;
   }
   return found;
+}
+
+static std::string RefTrimmed(std::string_view bytes) {
+  const std::size_t first = bytes.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(bytes.substr(first, bytes.find_last_not_of(" \t") - first + 1));
+}
+
+RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t>& starts,
+                            const RefStatement& s) {
+  RefCommentPieces pieces;
+  const std::size_t line = starts[static_cast<std::size_t>(s.xstrLine)];
+  pieces.key = RefTrimmed(text.substr(line, s.xstrOffset));
+  if (!s.closed) return pieces;
+  const std::size_t after = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset + 1;
+  std::size_t comma = std::string_view::npos;
+  for (std::size_t p = after; p < text.size(); ++p) {
+    if (text[p] == ',' && comma == std::string_view::npos) comma = p;
+    if (text[p] != ')') continue;
+    if (comma != std::string_view::npos) {
+      pieces.number = RefTrimmed(text.substr(comma + 1, p - comma - 1));
+    }
+    break;
+  }
+  return pieces;
 }
 
 RefReport RefBuildReport(const std::vector<std::string>& source, std::string_view cp932Name,

@@ -2,6 +2,7 @@
 // A slow, obviously correct model of the line splitting, the double-byte search and the report,
 // written byte by byte from the rules and independently of the core, to check the core against.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ struct RefStatement {
   bool hasText = false, textClosed = false, closed = false;
   int textBeginLine = 0, textEndLine = 0;
   std::size_t textBeginOffset = 0, textEndOffset = 0;
+  // The number: the sign and digits at [numberBegin, numberEnd) of numberLine.
+  bool hasNumber = false;
+  long long number = 0;
+  int numberLine = 0;
+  std::size_t numberBegin = 0, numberEnd = 0;
+  // The key before XSTR at [keyBegin, keyEnd) of xstrLine, (0, 0) when there is none.
+  std::size_t keyBegin = 0, keyEnd = 0;
 };
 struct RefBlock {
   int firstLine = 0;  // index from 0
@@ -39,6 +47,17 @@ struct RefBlocks {
   int unclosedLine = 0;  // number from 1, 0 when none
 };
 RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp);
+
+// The pieces of a statement's extracted comment in a catalog, as bytes of text (the bytes the
+// lines take, line i from starts[i]): its key and, for a closed statement, what stands between
+// the first ',' and the first ')' after its text's closing '"', over line breaks and quotes,
+// with the blanks (spaces, tabs) at either end cut; no number when no ',' comes before it.
+struct RefCommentPieces {
+  std::string key;
+  std::optional<std::string> number;
+};
+RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t>& starts,
+                            const RefStatement& s);
 
 struct RefReport {
   std::vector<std::string> lines;
