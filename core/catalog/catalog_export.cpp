@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 
+#include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/errors.h"
@@ -48,35 +49,6 @@ void AppendComment(TextConversion& conversion, int codePage, const TStringList& 
 }
 
 }  // namespace
-
-std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format) {
-  std::string name(sourceFileName);
-  name += format == CatalogFormat::Pot ? ".pot" : ".po";
-  return name;
-}
-
-bool DecodeText(TextConversion& conversion, int codePage, std::string_view text, std::string& out,
-                std::size_t& bad) {
-  if (IsAscii(text)) {
-    out.assign(text);
-  } else if (!conversion.ToUtf8(codePage, text, out, bad)) {
-    return false;
-  }
-  // CR LF and a lone CR become LF, in place: CR is one byte in every form the text can take.
-  std::size_t cr = out.find('\r');
-  if (cr == std::string::npos) return true;
-  std::size_t to = cr;
-  for (std::size_t from = cr; from < out.size(); ++from) {
-    if (out[from] == '\r') {
-      out[to++] = '\n';
-      if (from + 1 < out.size() && out[from + 1] == '\n') ++from;
-    } else {
-      out[to++] = out[from];
-    }
-  }
-  out.resize(to);
-  return true;
-}
 
 namespace {
 

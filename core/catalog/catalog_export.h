@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/platform/decode_text.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
@@ -19,11 +20,6 @@
 #include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {
-
-enum class CatalogFormat { Po, Pot };
-
-// The name of a source's catalog: "Mission1.fs2" gives "Mission1.fs2.po" (or ".pot").
-std::string CatalogFileName(std::string_view sourceFileName, CatalogFormat format = CatalogFormat::Po);
 
 // A translated version of a source, whose texts become the translations of its entries.
 struct TranslatedSource {
@@ -157,10 +153,5 @@ class CatalogBuilder {
 void CheckPairing(const std::string& path, const TStringList& source, const XstrBlocks& blocks,
                   const TranslatedSource& translated);
 
-// Decodes text from codePage into UTF-8 through conversion, with every line break (CR LF, LF, a
-// lone CR) as "\n". False, with bad the offset of the first byte that is no character, when it
-// does not decode.
-bool DecodeText(TextConversion& conversion, int codePage, std::string_view text, std::string& out,
-                std::size_t& bad);
 
 }  // namespace tarnex
