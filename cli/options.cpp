@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cli/terminal.h"
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 

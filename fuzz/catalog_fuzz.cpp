@@ -28,7 +28,9 @@
 
 #include "core/app/forms/po_form.h"
 #include "core/catalog/catalog_export.h"
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
+#include "core/catalog/po_reader.h"
+#include "core/catalog/po_writer.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/errors.h"
 #include "core/write_back/write_back_batch.h"

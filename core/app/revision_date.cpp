@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/app/session.h"
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
 
 namespace tarnex {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_reader.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/string_list.h"
 #include "core/text/text_index.h"

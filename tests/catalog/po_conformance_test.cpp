@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
+#include "core/catalog/po_reader.h"
+#include "core/catalog/po_writer.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,6 @@
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
+#include "core/catalog/po_reader.h"
+#include "core/catalog/po_writer.h"
 
 #include <gtest/gtest.h>
 

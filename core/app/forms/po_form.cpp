@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/app/session.h"
+#include "core/catalog/po_reader.h"
+#include "core/catalog/po_writer.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"

@@ -9,7 +9,7 @@
 
 #include "core/app/forms/form.h"
 #include "core/catalog/catalog_export.h"
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_header.h"
 
 namespace tarnex {
 

@@ -1,8 +1,7 @@
-#include "core/catalog/po_file.h"
+#include "core/catalog/po_reader.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "core/platform/platform.h"
@@ -17,9 +16,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kConflictMark = "#-#-#-#-#";
-constexpr std::string_view kIsolateBegin = "\xE2\x81\xA8";  // U+2068 FIRST STRONG ISOLATE
-constexpr std::string_view kIsolateEnd = "\xE2\x81\xA9";    // U+2069 POP DIRECTIONAL ISOLATE
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";   // U+FFFD
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -276,12 +273,12 @@ void AddReferences(std::string_view rest, std::vector<std::string>& references) 
     while (i < rest.size() && IsBlank(rest[i])) ++i;
     if (i == rest.size()) break;
     std::string reference;
-    if (rest.substr(i, kIsolateBegin.size()) == kIsolateBegin) {
-      i += kIsolateBegin.size();
-      const std::size_t close = rest.find(kIsolateEnd, i);
+    if (rest.substr(i, kPoIsolateBegin.size()) == kPoIsolateBegin) {
+      i += kPoIsolateBegin.size();
+      const std::size_t close = rest.find(kPoIsolateEnd, i);
       const std::size_t end = close == std::string_view::npos ? rest.size() : close;
       reference.assign(rest.substr(i, end - i));
-      i = close == std::string_view::npos ? rest.size() : close + kIsolateEnd.size();
+      i = close == std::string_view::npos ? rest.size() : close + kPoIsolateEnd.size();
     }
     while (i < rest.size() && !IsBlank(rest[i])) reference += rest[i++];
     references.push_back(std::move(reference));
@@ -734,55 +731,7 @@ PoCatalog ReadWith(const CatalogText& text, std::vector<Diagnostic> problems,
   return catalog;
 }
 
-// Splits text after each line break: "a\nb" into "a\n" and "b"; "a\n" stays whole.
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
-    lines.push_back(text.substr(begin, end - begin));
-    begin = end;
-  }
-  return lines;
-}
-
-void AppendComments(std::string& out, std::string_view mark,
-                    const std::vector<std::string>& comments) {
-  for (const std::string& comment : comments) AppendPoComment(out, mark, comment);
-}
-
-void AppendMessage(std::string& out, const PoMessage& message) {
-  AppendComments(out, "#", message.translatorComments);
-  AppendComments(out, "#.", message.extractedComments);
-  for (const std::string& reference : message.references) AppendPoReference(out, reference);
-  if (!message.flags.empty()) {
-    out += "#,";
-    for (std::size_t k = 0; k < message.flags.size(); ++k) {
-      out += k == 0 ? " " : ", ";
-      out += message.flags[k];
-    }
-    out += '\n';
-  }
-  const std::string_view prefix = message.obsolete ? "#~ " : "";
-  if (message.context) AppendPoString(out, prefix, "msgctxt", *message.context);
-  AppendPoString(out, prefix, "msgid", message.id);
-  if (message.idPlural) {
-    AppendPoString(out, prefix, "msgid_plural", *message.idPlural);
-    const std::size_t forms = std::max<std::size_t>(message.str.size(), 1);
-    for (std::size_t k = 0; k < forms; ++k) {
-      AppendPoString(out, prefix, "msgstr[" + std::to_string(k) + "]",
-                   k < message.str.size() ? std::string_view(message.str[k]) : "");
-    }
-  } else {
-    AppendPoString(out, prefix, "msgstr", message.str.empty() ? "" : message.str.front());
-  }
-}
-
 }  // namespace
-
-bool PoMessage::Fuzzy() const {
-  return std::find(flags.begin(), flags.end(), "fuzzy") != flags.end();
-}
 
 PoPlace PlaceOf(const PoMessage& message, std::size_t strOffset) {
   if (message.str.empty()) return PlaceInSpans(message.strSpans, 0);
@@ -816,178 +765,6 @@ PoCatalog ReadPoCatalog(std::string_view bytes, TextConversion& conversion, bool
                                   texts::PoUnknownCharset, {charset->first}));
   }
   return catalog;
-}
-
-void AppendPoString(std::string& out, std::string_view prefix, std::string_view keyword,
-                    std::string_view text) {
-  out += prefix;
-  out += keyword;
-  out += ' ';
-  const std::size_t lineBreak = text.find('\n');
-  if (lineBreak == std::string_view::npos || lineBreak + 1 == text.size()) {
-    AppendPoQuoted(out, text);
-    out += '\n';
-    return;
-  }
-  out += "\"\"\n";
-  // One quoted line per line, each with its line break.
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
-    out += prefix;
-    AppendPoQuoted(out, text.substr(begin, end - begin));
-    out += '\n';
-    begin = end;
-  }
-}
-
-void AppendPoComment(std::string& out, std::string_view mark, std::string_view comment) {
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = std::min(comment.find('\n', begin), comment.size());
-    out += mark;
-    if (end > begin) {
-      out += ' ';
-      out.append(comment, begin, end - begin);
-    }
-    out += '\n';
-    if (end == comment.size()) break;
-    begin = end + 1;
-  }
-}
-
-void AppendPoReference(std::string& out, std::string_view reference) {
-  out += "#: ";
-  if (reference.find_first_of(" \t") == std::string_view::npos) {
-    out += reference;
-    out += '\n';
-    return;
-  }
-  std::size_t nameEnd = reference.size();
-  const std::size_t colon = reference.rfind(':');
-  if (colon != std::string_view::npos && colon + 1 < reference.size() &&
-      std::all_of(reference.begin() + static_cast<std::ptrdiff_t>(colon) + 1, reference.end(),
-                  IsDigit)) {
-    nameEnd = colon;
-  }
-  out += kIsolateBegin;
-  out += reference.substr(0, nameEnd);
-  out += kIsolateEnd;
-  out += reference.substr(nameEnd);
-  out += '\n';
-}
-
-std::string PoQuoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  AppendPoQuoted(out, text);
-  return out;
-}
-
-void AppendPoQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  const auto plain = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte != 0x7F && c != '\\' && c != '"';
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // The bytes that need no escape go in as one run.
-    std::size_t run = i;
-    while (run < text.size() && plain(text[run])) ++run;
-    out.append(text.data() + i, run - i);
-    if (run == text.size()) break;
-    const char c = text[run];
-    i = run + 1;
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\v': out += "\\v"; break;
-      default: {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-          out += '\\';
-          out += static_cast<char>('0' + (byte >> 6));
-          out += static_cast<char>('0' + ((byte >> 3) & 7));
-          out += static_cast<char>('0' + (byte & 7));
-        }
-      }
-    }
-  }
-  out += '"';
-}
-
-std::string WritePoCatalog(const PoHeaderFields& header, const std::vector<PoMessage>& messages) {
-  std::string out;
-  AppendPoCatalog(out, header, messages);
-  return out;
-}
-
-void AppendPoHeader(std::string& out, const PoHeaderFields& header) {
-  std::string fields;
-  const auto field = [&fields](std::string_view name, std::string_view value) {
-    fields += name;
-    fields += ": ";
-    // A field is one line: a line break in a value would begin another field.
-    for (const char c : value) fields += c == '\n' || c == '\r' ? ' ' : c;
-    fields += '\n';
-  };
-  field("Project-Id-Version", header.projectIdVersion);
-  field("PO-Revision-Date", header.revisionDate);
-  field("Last-Translator", header.lastTranslator);
-  field("Language-Team", header.languageTeam);
-  field("Language", header.language);
-  field("MIME-Version", "1.0");
-  field("Content-Type", "text/plain; charset=UTF-8");
-  field("Content-Transfer-Encoding", "8bit");
-  if (header.pluralForms) field("Plural-Forms", *header.pluralForms);
-  field("X-Generator", header.generator);
-
-  out += "msgid \"\"\nmsgstr \"\"\n";
-  for (const std::string_view line : LinesOf(fields)) {
-    AppendPoQuoted(out, line);
-    out += '\n';
-  }
-}
-
-void AppendPoCatalog(std::string& out, const PoHeaderFields& header,
-                     const std::vector<PoMessage>& messages) {
-  AppendPoHeader(out, header);
-  for (const PoMessage& message : messages) {
-    if (message.id.empty() && !message.context) continue;  // a header read from a catalog
-    out += '\n';
-    AppendMessage(out, message);
-  }
-}
-
-std::string PoRevisionDate(int year, int month, int day, int hour, int minute, int offsetMinutes) {
-  const int ahead = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-  char text[96];
-  const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d%c%02d%02d", year,
-                                   month, day, hour, minute, offsetMinutes < 0 ? '-' : '+',
-                                   ahead / 60, ahead % 60);
-  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
-
-bool IsLanguageCode(std::string_view code) {
-  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  if (code.size() != 2 && code.size() != 5) return false;
-  if (!lower(code[0]) || !lower(code[1])) return false;
-  return code.size() == 2 || (code[2] == '_' && upper(code[3]) && upper(code[4]));
-}
-
-std::optional<std::string> PluralFormsFor(std::string_view language) {
-  if (!IsLanguageCode(language)) return std::nullopt;
-  const std::string_view ll = language.substr(0, 2);
-  if (ll == "ja" || ll == "zh" || ll == "ko") return std::string("nplurals=1; plural=0;");
-  return std::nullopt;
 }
 
 }  // namespace tarnex
