@@ -127,7 +127,7 @@ void Session::ExtractXstrBlocks(int k) {
   const auto index = static_cast<std::size_t>(k);
   const std::string name = ReportName(ExtractFileName(LoadedFiles[index]), Encoding);
   BuildXstrReport(SourceLines[index], name, ReportLines,
-                  SearchCodePage(Encoding, platform.ActiveCodePage()), ReportBlocks, Encoding);
+                  SearchCodePage(Encoding, platform.ActiveCodePage()), batchBlocks_, Encoding);
 }
 
 ExportOutcome Session::ExportXstrReports() {
@@ -148,9 +148,9 @@ ExportOutcome Session::ExportXstrReports() {
     }
     ExtractXstrBlocks(k);
     SaveToFile(ReportLines, path);
-    if (ReportBlocks.unclosedStatementLine != 0) {
+    if (batchBlocks_.unclosedStatementLine != 0) {
       notes.push_back(Fill(Display(texts::UnclosedStatement),
-                           {source, std::to_string(ReportBlocks.unclosedStatementLine)}));
+                           {source, std::to_string(batchBlocks_.unclosedStatementLine)}));
     }
   }
   LastSaveDir = folder;

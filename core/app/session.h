@@ -68,12 +68,11 @@ class Session {
   // nothing (EWriteBackRefused then names the first problems).
   WriteBackOutcome WriteBackTranslations();
 
-  // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
+  // Builds the report of slot k into ReportLines, its blocks into BatchBlocks().
   void ExtractXstrBlocks(int k);
 
   std::vector<TStringList> SourceLines;    // slot k: the lines of the k-th loaded source
   TStringList ReportLines;                 // each report before it is saved
-  XstrBlocks ReportBlocks;                 // its blocks, kept so that a batch grows them once
   int LoadedCount = 0;                     // sources of the last completed load
   std::vector<std::string> ChosenFiles;    // the chooser's list from its last opening
   std::vector<std::string> LoadedFiles;    // full paths of the loaded sources, by slot
@@ -93,9 +92,13 @@ class Session {
 
   // The user, as the forms' batches reach them.
   UserInterface& Ui() const { return ui_; }
+  // Scratch of a batch: the blocks of the source it is at, kept so that a batch grows them
+  // once. Nothing reads them after the batch.
+  XstrBlocks& BatchBlocks() { return batchBlocks_; }
 
  private:
   UserInterface& ui_;
+  XstrBlocks batchBlocks_;
 };
 
 }  // namespace tarnex

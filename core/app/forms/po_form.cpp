@@ -195,7 +195,7 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
   std::vector<std::pair<std::string, std::string>> held;  // path, bytes
   TStringList translatedLines;
   XstrBlocks translatedBlocks;
-  XstrBlocks& blocks = session.ReportBlocks;
+  XstrBlocks& blocks = session.BatchBlocks();
   session.OverwriteAll = false;
   const auto stopped = [&] {
     ui.Inform(std::string(Display(texts::ExportStopped)), {});
