@@ -10,6 +10,7 @@
 #include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
+#include "core/xstr/field_limits.h"
 
 namespace tarnex {
 namespace {
@@ -46,6 +47,15 @@ void AppendComment(TextConversion& conversion, int codePage, const TStringList& 
     out += ' ';
     out += scratch;
   }
+}
+
+// Appends to a statement's extracted comment the limit of its field, so that a translator's tool
+// shows it beside the text: " (31 bytes)".
+void AppendLimit(const FieldLimit& limit, std::string& out) {
+  if (!limit.Known()) return;
+  out += " (";
+  out += std::to_string(limit.bytes);
+  out += " bytes)";
 }
 
 }  // namespace
@@ -175,6 +185,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     occurrence.line = static_cast<std::uint32_t>(statement.xstr.line + 1);
     const std::size_t commentBegin = comments_.size();
     AppendComment(conversion_, codePage_, source, statement, comments_, comment_);
+    AppendLimit(LimitOf(source, statement), comments_);
     if (comments_.size() > kNone) throw std::bad_alloc();
     occurrence.comment = {static_cast<std::uint32_t>(commentBegin),
                           static_cast<std::uint32_t>(comments_.size() - commentBegin)};

@@ -6,6 +6,7 @@
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
+#include "core/xstr/field_limits.h"
 
 namespace tarnex {
 namespace {
@@ -42,6 +43,27 @@ std::vector<std::string_view> Missing(const std::vector<std::string_view>& a,
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
   return missing;
+}
+
+// The warnings about a new text (now, its lines) that the game would not show as written: longer
+// than its field keeps, in bytes of the source's encoding, or ending in a blank (the engine keeps
+// blanks) where the text it replaces (was) does not.
+std::vector<std::string> FieldWarnings(const FieldLimit& limit,
+                                       const std::vector<std::string_view>& now,
+                                       const std::vector<std::string_view>& was) {
+  std::vector<std::string> warnings;
+  std::size_t bytes = now.empty() ? 0 : now.size() - 1;  // a line break is one byte
+  for (const std::string_view line : now) bytes += EngineBytes(line);
+  if (limit.Known() && bytes > limit.bytes) {
+    warnings.push_back(Message(texts::OverFieldLimit, {limit.field, std::to_string(limit.bytes),
+                                                       std::to_string(bytes)}));
+  }
+  const auto endsInBlank = [](const std::vector<std::string_view>& lines) {
+    return !lines.empty() && !lines.back().empty() &&
+           (lines.back().back() == ' ' || lines.back().back() == '\t');
+  };
+  if (endsInBlank(now) && !endsInBlank(was)) warnings.push_back(Message(texts::TrailingBlank));
+  return warnings;
 }
 
 }  // namespace
@@ -116,6 +138,11 @@ void SourceMerge::Check(const Replacement& replacement, const Span& span, Report
   const auto after = Tokens(now);
   for (const std::string_view token : Missing(before, after)) add(false, texts::TokenMissing, token);
   for (const std::string_view token : Missing(after, before)) add(false, texts::TokenAdded, token);
+  for (std::string& warning :
+       FieldWarnings(LimitOf(source_, blocks_.statements[replacement.statement]), now, was)) {
+    problems_.push_back(
+        texts_.ProblemAt(false, replacement.line, replacement.offset, std::move(warning)));
+  }
 }
 
 void SourceMerge::Merge(std::string& out) const {

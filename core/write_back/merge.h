@@ -1,6 +1,8 @@
 #pragma once
 // The merge of one source with the new texts that a reader found in an edited form: the checks
-// that every form shares, and the merged file.
+// that every form shares, and the merged file. Among them are the game's limits
+// (core/xstr/field_limits.h): a new text longer than its field keeps, or ending in a blank where
+// its text does not, is a warning.
 
 #include <string>
 #include <vector>

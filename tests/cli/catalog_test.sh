@@ -43,7 +43,7 @@ for f in Mission1.fs2 Sample.fc2 ships.tbl; do
   check "msgfmt --check takes $f.po without a warning" clean_check "$cat/$f.po"
 done
 check "one entry per text, with its place and statement" \
-  grep -qzF $'#. $Name: XSTR 1\n#: Mission1.fs2:4\nmsgid "最初の任務"\nmsgstr ""' "$cat/Mission1.fs2.po"
+  grep -qzF $'#. $Name: XSTR 1 (31 bytes)\n#: Mission1.fs2:4\nmsgid "最初の任務"\nmsgstr ""' "$cat/Mission1.fs2.po"
 check "the language and its plural forms" grep -qF '"Plural-Forms: nplurals=1; plural=0;\n"' "$cat/Mission1.fs2.po"
 run --format pot -o "$cat" "$src"/Mission1.fs2
 check "a template" grep -qF '"Language: \n"' "$cat/Mission1.fs2.pot"

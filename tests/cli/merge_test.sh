@@ -45,6 +45,15 @@ check "a damaged report is refused" test "$status" -eq 3
 check "the error in the compilers' form" has stderr "$rep/Mission1.fs2_XSTR.txt:5:20: error: "
 check "the error says what to write" has stderr '$quote'
 check "nothing is written" cmp -s "$work/before" "$out/Mission1.fs2"
+
+# A name longer than the game keeps: --check names it at its place, counts it, writes nothing.
+sed 's/First mission/Thirty-two bytes of a mission nm/' "$work/edited" >"$rep/Mission1.fs2_XSTR.txt"
+run -r "$rep" -o "$out" --check "$src"/*
+check "--check of a text over its field's limit" test "$status" -eq 0
+check "the text is named in the compilers' form" \
+  has stderr "$rep/Mission1.fs2_XSTR.txt:5:14: warning: 「\$Name:」はゲームでは 31 バイトまでです（この訳は 32 バイト）"
+check "the summary counts it" has stdout "エラー 0 件、警告 1 件"
+check "--check writes nothing" cmp -s "$work/before" "$out/Mission1.fs2"
 cp "$work/edited" "$rep/Mission1.fs2_XSTR.txt"
 
 rm "$rep/ships.tbl_XSTR.txt"

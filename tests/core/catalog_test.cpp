@@ -17,6 +17,7 @@
 #include "core/write_back/catalog_reader.h"
 #include "core/write_back/merge.h"
 #include "core/write_back/write_back_batch.h"
+#include "core/xstr/field_limits.h"
 #include "core/xstr/xstr_blocks.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/real_sources.h"
@@ -65,7 +66,7 @@ TEST(CatalogExportTest, OneEntryPerDistinctTextInTheOrderOfItsFirstOccurrence) {
   EXPECT_EQ(messages[0].id, "一");
   EXPECT_THAT(messages[0].references, ElementsAre("m.fs2:1", "m.fs2:6"));
   EXPECT_THAT(messages[0].extractedComments,
-              ElementsAre("$Name: XSTR 1", "$Name: XSTR(\"一\", 1) $Alt: XSTR 2", "XSTR 7"));
+              ElementsAre("$Name: XSTR 1 (31 bytes)", "$Name: XSTR(\"一\", 1) $Alt: XSTR 2", "XSTR 7"));
   EXPECT_EQ(messages[1].id, "a\nb\nc\nd");
   EXPECT_THAT(messages[1].references, ElementsAre("m.fs2:2"));
   EXPECT_EQ(messages[2].id, "n");
@@ -111,6 +112,7 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
   const auto paths = test::RealSources();
   if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
   int comments = 0;
+  int limited = 0;
   for (const std::string& path : *paths) {
     SCOPED_TRACE(path);
     const std::string source = test::ReadFile(path);
@@ -151,6 +153,17 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
         const std::string number = pieces.number ? shown(*pieces.number) : "";
         std::string comment = key.empty() ? "XSTR" : key + " XSTR";
         if (!number.empty()) comment += " " + number;
+        // The field's key: the statement's, or the line before's for an XSTR alone on its line.
+        std::string_view field = pieces.key;
+        if (field.empty() && s.xstrLine > 0) {
+          const std::size_t from = starts[static_cast<std::size_t>(s.xstrLine - 1)];
+          field = text.substr(from, starts[static_cast<std::size_t>(s.xstrLine)] - from);
+          while (!field.empty() && (field.back() == '\n' || field.back() == '\r')) field.remove_suffix(1);
+        }
+        if (const FieldLimit limit = KeyLimit(field); limit.Known()) {
+          comment += " (" + std::to_string(limit.bytes) + " bytes)";
+          ++limited;
+        }
         auto entry = std::find_if(want.begin(), want.end(),
                                   [&](const auto& e) { return e.first == decoded; });
         if (entry == want.end()) entry = want.insert(want.end(), {decoded, {}});
@@ -165,8 +178,9 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
       EXPECT_EQ(messages[m].extractedComments, want[m].second);
     }
   }
-  std::printf("%d comments of real sources checked\n", comments);
+  std::printf("%d comments of real sources checked, %d with their field's limit\n", comments, limited);
   EXPECT_GT(comments, 0);
+  EXPECT_GT(limited, 0);
 }
 
 // A source's catalog with translations, read back as a translator's tool would hand it in.

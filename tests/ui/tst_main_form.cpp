@@ -409,6 +409,36 @@ class MainFormTest : public QObject {
     QVERIFY(!QFile::exists(merged + "/a.fs2"));
   }
 
+  // A translation the game would cut is written, and the completion box lists its warning
+  // with the write-back's other problems.
+  void theCompletionBoxListsATextOverItsFieldsLimit() {
+    TForm1 form;
+    {
+      ModalAnswerer answers({PickFiles({a_}), ChooseFolder(out_), ClickBoxButton("OK")});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    const QString report = out_ + "/a.fs2_XSTR.txt";
+    QByteArray edited = ReadFile(report);
+    const QByteArray name(32, 'n');
+    edited.replace("XSTR(\"A\", 1)", "XSTR(\"" + name + "\", 1)");
+    WriteFile(report, edited);
+    QVERIFY(QDir(dir_.path()).mkdir("merged"));
+    const QString merged = dir_.filePath("merged");
+    BoxSeen done;
+    {
+      ModalAnswerer answers({ChooseFolder(out_), ChooseFolder(merged), ClickBoxButton("OK", &done)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(done.text, QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n"
+                                       "エラー 0 件、警告 1 件、テキスト 1 個のうち 1 個が変更されています\n"
+                                       "a.fs2_XSTR.txt 5行目: 「$Name:」はゲームでは 31 バイトまでです（この訳は 32 バイト）"));
+    QCOMPARE(ReadFile(merged + "/a.fs2"), "$Name: XSTR(\"" + name + "\", 1)\r\n");
+  }
+
   // The UTF-8 check item switches the session's encoding and is remembered between runs.
   void utf8CheckItemIsRemembered() {
     QTemporaryDir settings;
