@@ -268,6 +268,13 @@ constexpr std::string_view NativeForm(const SystemText& text) {
     "翻訳されたテキストに文字として読めないバイトがあるため、訳を入れません") \
   X(TranslatedTwoWays, "\202\261\202\314\203e\203L\203X\203g\202\315\201u%s\201v\202\314%d\215s\226\332\202\306\210\341\202\244\226\363\202\311\202\310\202\301\202\304\202\242\202\334\202\267\201B\215\305\217\211\202\314\226\363\202\360\216g\202\242\202\334\202\267", \
     "このテキストは「%s」の%d行目と違う訳になっています。最初の訳を使います") \
+  /* A problem of a catalog's translation that several statements share, said once: the \
+     suffix counts the places the translation would go to. */ \
+  X(EntryPlaces, "\201i\202\261\202\314\226\363\202\252\223\374\202\351 %d \202\251\217\212\201j", \
+    "（この訳が入る %d か所）") \
+  /* The write-back's menu item while the PO item is checked. */ \
+  X(PoWriteBackMenu, "\226|\226\363\202\265\202\275PO\203t\203@\203C\203\213\202\360\214\263\202\314\203t\203@\203C\203\213\202\311\217\221\202\253\226\337\202\267(&W)...", \
+    "翻訳したPOファイルを元のファイルに書き戻す(&W)...") \
   /* end of the list */
 
 namespace texts {
