@@ -81,9 +81,9 @@ WriteBackOutcome Session::WriteBackTranslations() {
   if (!ui_.SelectFolder(*Form->folderPrompt, where.folder)) return WriteBackOutcome::Cancelled;
   LastReportDir = where.folder;
   WriteBackRequest request;
-  request.outputFolder = !LastWriteBackDir.empty()
-                             ? LastWriteBackDir
-                             : ExtractFileDir(LoadedFiles[static_cast<std::size_t>(LoadedCount - 1)]);
+  const std::string& lastSource = LoadedFiles[static_cast<std::size_t>(LoadedCount - 1)];
+  request.outputFolder =
+      !LastWriteBackDir.empty() ? LastWriteBackDir : ExtractFileDir(lastSource);
   if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
     return WriteBackOutcome::Cancelled;
   }

@@ -54,7 +54,9 @@ struct CatalogReader::Translation {
 CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& source,
                              const XstrBlocks& blocks, int codePage, TextConversion& conversion,
                              bool useFuzzy, bool warnUnmatched)
-    : codePage_(codePage), conversion_(conversion), matched_(index.Catalog().messages.size(), false) {
+    : codePage_(codePage),
+      conversion_(conversion),
+      matched_(index.Catalog().messages.size(), false) {
   const PoCatalog& catalog = index.Catalog();
   std::vector<Translation> translations;                      // in the order of first use
   std::unordered_map<std::size_t, std::size_t> translationOf;  // by entry

@@ -66,7 +66,7 @@ class EditedTexts {
   // Appends a line to the replacement begun last.
   void AddLine(std::string_view text);
   // Gives statement the text of replacement `of` (its lines and place), which counts one more
-  // place.
+  // place. A reader that repeats replacements does not drop any.
   void RepeatReplacement(std::uint32_t statement, std::size_t of);
   // Drops the replacements from index count on, with their lines.
   void DropReplacements(std::size_t count);

@@ -135,8 +135,12 @@ void SourceMerge::Check(std::size_t index, const Span& span, ReportEncoding enco
   if (nowEmpty && !wasEmpty) add(false, {}, texts::EmptyText);
   const auto before = Tokens(was);
   const auto after = Tokens(now);
-  for (const std::string_view token : Missing(before, after)) add(false, {}, texts::TokenMissing, token);
-  for (const std::string_view token : Missing(after, before)) add(false, {}, texts::TokenAdded, token);
+  for (const std::string_view token : Missing(before, after)) {
+    add(false, {}, texts::TokenMissing, token);
+  }
+  for (const std::string_view token : Missing(after, before)) {
+    add(false, {}, texts::TokenAdded, token);
+  }
 }
 
 void SourceMerge::Merge(std::string& out) const {

@@ -162,7 +162,8 @@ TEST(CatalogWriteBackTest, ProblemsAtTheirPlacesInTheCatalog) {
   const Case cases[] = {
       {"a character that code page 932 has no form for", "最初", "a ¥ b",
        Fill(texts::CharacterNotInEncoding.utf8, {}), true, 0, 11},
-      {"a quote, at its escape", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8), true, 0, 13},
+      {"a quote, at its escape", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8), true, 0,
+       13},
       {"a control character its msgid does not have", "最初", "a\rb",
        std::string(texts::ControlCharacter.utf8), true, 0, 10},
       {"a trailing line break the msgid does not have", "最初", "First\n",

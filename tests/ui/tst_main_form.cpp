@@ -556,11 +556,12 @@ class MainFormTest : public QObject {
     // The output chooser opens on the folder chosen for it the last time.
     outputOpenedOn.clear();
     {
-      ModalAnswerer answers({ChooseFolder(catalogs), [&outputOpenedOn](QWidget* window) {
-                               auto* chooser = qobject_cast<tarnex::ui::OutputFolderDialog*>(window);
-                               if (chooser != nullptr) outputOpenedOn = chooser->SelectedFolder();
-                               QTest::keyClick(window, Qt::Key_Escape);
-                             }});
+      const Step cancel = [&outputOpenedOn](QWidget* window) {
+        auto* chooser = qobject_cast<tarnex::ui::OutputFolderDialog*>(window);
+        if (chooser != nullptr) outputOpenedOn = chooser->SelectedFolder();
+        QTest::keyClick(window, Qt::Key_Escape);
+      };
+      ModalAnswerer answers({ChooseFolder(catalogs), cancel});
       form.WriteBackAction->trigger();
       QVERIFY(answers.Done());
       QCOMPARE(answers.Unexpected(), 0);

@@ -366,8 +366,8 @@ TEST_F(MainWindowTest, TheCatalogWriteBacksBoxesCountTheTextsAndSayAFaultOnce) {
     EXPECT_TRUE(browsers);
     ASSERT_TRUE(box.found);
     EXPECT_EQ(box.text, c.box);
-    const bool written = GetFileAttributesA((merged + "\\a.fs2").c_str()) != INVALID_FILE_ATTRIBUTES;
-    EXPECT_EQ(written, c.box.starts_with(completed));
+    const DWORD written = GetFileAttributesA((merged + "\\a.fs2").c_str());
+    EXPECT_EQ(written != INVALID_FILE_ATTRIBUTES, c.box.starts_with(completed));
   }
   WritePoSetting(false);
 }
