@@ -95,7 +95,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     previousButton = button;
   }
   OpenDialog1 = new TOpenDialog(this);
-  WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
+  WriteBackAction = new QAction(Shown(*tarnex::ReportForm().writeBackMenu), this);
   Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
   Utf8Action->setCheckable(true);
   PoAction = new QAction(Shown(*tarnex::CheckedForm().menuItem), this);
@@ -125,6 +125,7 @@ void TForm1::FormCreate() {
   PoAction->setChecked(QSettings().value(kPoSetting, false).toBool());
   state_->Form = PoAction->isChecked() ? &tarnex::CheckedForm() : &tarnex::ReportForm();
   ShowNotes();
+  ShowWriteBackItem();
   connect(PoAction, &QAction::toggled, this, &TForm1::PoToggled);
 }
 
@@ -137,6 +138,7 @@ void TForm1::PoToggled(bool on) {
   state_->Form = on ? &tarnex::CheckedForm() : &tarnex::ReportForm();
   QSettings().setValue(kPoSetting, on);
   ShowNotes();
+  ShowWriteBackItem();
 }
 
 void TForm1::ShowNotes() {
@@ -146,6 +148,10 @@ void TForm1::ShowNotes() {
     SetLabel(control.id == layout::Label1 ? Label1 : Label2, Place(control),
              Shown(tarnex::LabelCaption(control, *state_->Form)));
   }
+}
+
+void TForm1::ShowWriteBackItem() {
+  WriteBackAction->setText(Shown(*state_->Form->writeBackMenu));
 }
 
 void TForm1::FormDestroy() {

@@ -38,7 +38,7 @@ class TForm1 : public QWidget {
   QLabel* Label2;
   TOpenDialog* OpenDialog1;
   // The window's context menu (a right click anywhere on it): write the translated reports
-  // back into the loaded sources.
+  // (with the PO item, catalogs) back into the loaded sources, in the words of the form.
   QAction* WriteBackAction;
   // A check item in it: the sources are UTF-8, for the export and the write-back. Remembered
   // between runs.
@@ -67,6 +67,8 @@ class TForm1 : public QWidget {
   void LoadDroppedFiles(std::vector<std::string> files);
   // Label1 and Label2 as the reports or, with the PO item, the catalogs are named.
   void ShowNotes();
+  // The write-back's item in the words of the form in force.
+  void ShowWriteBackItem();
 
   std::unique_ptr<tarnex::ui::WindowUserInterface> userInterface_;
   std::unique_ptr<tarnex::Session> state_;

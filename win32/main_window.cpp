@@ -63,7 +63,7 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   const HMENU system = GetSystemMenu(window_, FALSE);
   if (system != nullptr) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(system, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+    AppendMenuA(system, MF_STRING, WriteBackCommand, WriteBackItem());
     AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
     AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
   }
@@ -240,7 +240,7 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   }
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
-  AppendMenuA(menu, MF_STRING, WriteBackCommand, texts::WriteBackMenu.cp932.data());
+  AppendMenuA(menu, MF_STRING, WriteBackCommand, WriteBackItem());
   AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
   AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
@@ -270,8 +270,15 @@ void MainWindow::PoToggle() {
   const bool on = session_.Form != &CheckedForm();
   session_.Form = on ? &CheckedForm() : &ReportForm();
   WritePoSetting(on);
-  CheckMenuItem(GetSystemMenu(window_, FALSE), PoCommand, MF_BYCOMMAND | PoCheck());
+  const HMENU system = GetSystemMenu(window_, FALSE);
+  CheckMenuItem(system, PoCommand, MF_BYCOMMAND | PoCheck());
+  ModifyMenuA(system, WriteBackCommand, MF_BYCOMMAND | MF_STRING, WriteBackCommand,
+              WriteBackItem());
   ShowNotes();
+}
+
+const char* MainWindow::WriteBackItem() const {
+  return session_.Form->writeBackMenu->cp932.data();
 }
 
 void MainWindow::ShowNotes() {

@@ -2,7 +2,7 @@
 // The main window (TForm1): three buttons and two notes over the working state of the run.
 // The buttons load sources, write the reports and quit; files dropped onto it are loaded as if
 // chosen; the context menu and the system menu write translated reports back, and their PO
-// item makes catalogs of them instead.
+// item makes catalogs of them instead (and the write-back's item says so).
 
 #include <windows.h>
 
@@ -47,6 +47,8 @@ class MainWindow {
   UINT Utf8Check() const;  // MF_CHECKED when the sources are taken for UTF-8
   void PoToggle();
   UINT PoCheck() const;  // MF_CHECKED when the translations are PO catalogs
+  // The write-back's item in both menus, in the words of the form in force.
+  const char* WriteBackItem() const;
   // Label1 and Label2 as the reports or, with the PO item, the catalogs are named.
   void ShowNotes();
   void ShowContextMenu(LPARAM at);

@@ -81,10 +81,13 @@ WriteBackOutcome Session::WriteBackTranslations() {
   if (!ui_.SelectFolder(*Form->folderPrompt, where.folder)) return WriteBackOutcome::Cancelled;
   LastReportDir = where.folder;
   WriteBackRequest request;
-  request.outputFolder = where.folder;
+  const std::string& lastSource = LoadedFiles[static_cast<std::size_t>(LoadedCount - 1)];
+  request.outputFolder =
+      !LastWriteBackDir.empty() ? LastWriteBackDir : ExtractFileDir(lastSource);
   if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
     return WriteBackOutcome::Cancelled;
   }
+  LastWriteBackDir = request.outputFolder;
   request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
   request.encoding = Encoding;
   request.edited = Form->edited(*Form, where);

@@ -63,9 +63,11 @@ class Session {
 
   // Writes the edited texts of the loaded sources back into them, in Form (the reports, or
   // the catalogs): lets the user choose the folder of the edited files (opened on
-  // LastReportDir, else LastSaveDir, else the current folder) and the folder to write into,
-  // checks every pair, and writes every merged source or, when a check found an error,
-  // nothing (EWriteBackRefused then names the first problems).
+  // LastReportDir, else LastSaveDir, else the current folder) and the folder to write into
+  // (opened on LastWriteBackDir, else the sources' folder, which the write-back refuses: a
+  // quick answer never puts the sources among the edited files), checks every pair, and
+  // writes every merged source or, when a check found an error, nothing (EWriteBackRefused
+  // then names the first problems).
   WriteBackOutcome WriteBackTranslations();
 
   // Builds the report of slot k into ReportLines, its blocks into BatchBlocks().
@@ -81,6 +83,9 @@ class Session {
   // The folder last chosen for a write-back's reports (or catalogs): where the next
   // write-back's first chooser opens; the export's folder stays LastSaveDir.
   std::string LastReportDir;
+  // The folder last chosen for a write-back's output: where the next write-back's second
+  // chooser opens.
+  std::string LastWriteBackDir;
   // The form of the windows' export and write-back: the report, or the form that the
   // windows' check item chooses (the catalog NAME.po; fuzzy translations are not taken).
   const TextForm* Form = &ReportForm();

@@ -272,6 +272,13 @@ constexpr std::string_view NativeForm(const SystemText& text) {
     "「%s」はゲームでは %d バイトまでです（この訳は %d バイト）") \
   X(TrailingBlank, "\226\363\202\252\213\363\224\222\202\305\217I\202\355\202\301\202\304\202\242\202\334\202\267\201i\214\263\202\314\203e\203L\203X\203g\202\315\213\363\224\222\202\305\217I\202\355\202\350\202\334\202\271\202\361\201j\201B\203Q\201[\203\200\202\315\213\363\224\222\202\340\216c\202\265\202\334\202\267", \
     "訳が空白で終わっています（元のテキストは空白で終わりません）。ゲームは空白も残します") \
+  /* A problem of a catalog's translation that several statements share, said once: the \
+     suffix counts the places the translation would go to. */ \
+  X(EntryPlaces, "\201i\202\261\202\314\226\363\202\252\223\374\202\351 %d \202\251\217\212\201j", \
+    "（この訳が入る %d か所）") \
+  /* The write-back's menu item while the PO item is checked. */ \
+  X(PoWriteBackMenu, "\226|\226\363\202\265\202\275PO\203t\203@\203C\203\213\202\360\214\263\202\314\203t\203@\203C\203\213\202\311\217\221\202\253\226\337\202\267(&W)...", \
+    "翻訳したPOファイルを元のファイルに書き戻す(&W)...") \
   /* end of the list */
 
 namespace texts {

@@ -3,7 +3,8 @@
 // whose text is the msgid of an entry (not obsolete, no msgctxt) with a translation gets that
 // translation, encoded into the source's encoding and cut at its line breaks; a fuzzy entry
 // only when asked. A translation equal to its msgid leaves the text as it is (code page 932 has
-// characters of two byte forms).
+// characters of two byte forms). An entry is translated once for all the statements that share
+// its msgid, and a problem of its translation is said once, with their count.
 
 #include <deque>
 #include <string>
@@ -44,17 +45,28 @@ class CatalogReader : public EditedTexts {
   const TranslationCounts& Counts() const { return counts_; }
   // The entries that some statement matched, as indices into the catalog's messages.
   const std::vector<bool>& Matched() const { return matched_; }
+  // Every text of the source, translated or not (as the report holds them all).
+  int Texts() const override { return texts_; }
+  // At the place in the catalog of the byte of the translation that the encoded byte came from.
+  Diagnostic ProblemIn(bool error, std::size_t replacement, std::uint32_t k, std::size_t offset,
+                       std::string message) const override;
 
  protected:
   int Column(int line, std::size_t offset) const override;
 
  private:
-  void Translate(const PoMessage& message, std::uint32_t statement, int codePage,
-                 TextConversion& conversion);
+  // An entry as its first statement translated it: the replacement that holds its text (none
+  // when the translation failed), its problems, which wait for the count of its places.
+  struct Translation;
+  Translation Translate(const PoMessage& message, std::uint32_t statement);
 
+  int codePage_;
+  TextConversion& conversion_;
   std::deque<std::string> encoded_;  // the translations that were converted; replacements view them
+  std::vector<const PoMessage*> entryOf_;  // by replacement: the entry it translates
   std::vector<bool> matched_;
   TranslationCounts counts_;
+  int texts_ = 0;
 };
 
 // The counts of the entries matched marks.

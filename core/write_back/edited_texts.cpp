@@ -1,6 +1,14 @@
 #include "core/write_back/edited_texts.h"
 
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+
 namespace tarnex {
+
+std::string WithPlaces(std::string message, std::uint32_t places) {
+  if (places > 1) message += Fill(Display(texts::EntryPlaces), {std::to_string(places)});
+  return message;
+}
 
 Diagnostic EditedTexts::ProblemAt(bool error, int line, std::size_t offset,
                                   std::string message) const {
@@ -10,6 +18,13 @@ Diagnostic EditedTexts::ProblemAt(bool error, int line, std::size_t offset,
   problem.column = offset == std::string_view::npos ? 0 : Column(line, offset);
   problem.message = std::move(message);
   return problem;
+}
+
+Diagnostic EditedTexts::ProblemIn(bool error, std::size_t replacement, std::uint32_t k,
+                                  std::size_t offset, std::string message) const {
+  const Replacement& r = replacements_[replacement];
+  return ProblemAt(error, r.line + static_cast<int>(k), (k == 0 ? r.offset : 0) + offset,
+                   std::move(message));
 }
 
 void EditedTexts::Add(bool error, int line, std::size_t offset, std::string message) {
@@ -33,6 +48,14 @@ void EditedTexts::BeginReplacement(std::uint32_t statement, int line, std::size_
 void EditedTexts::AddLine(std::string_view text) {
   lines_.push_back(text);
   ++replacements_.back().lineCount;
+}
+
+void EditedTexts::RepeatReplacement(std::uint32_t statement, std::size_t of) {
+  Replacement repeat = replacements_[of];
+  ++replacements_[of].places;
+  repeat.statement = statement;
+  repeat.places = 0;
+  replacements_.push_back(repeat);
 }
 
 void EditedTexts::DropReplacements(std::size_t count) {

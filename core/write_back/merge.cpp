@@ -76,7 +76,9 @@ SourceMerge::SourceMerge(const TStringList& source, const XstrBlocks& blocks,
     const Span span = SpanOf(replacements[i].statement);
     if (Same(replacements[i], span)) continue;
     changed_.push_back(i);
-    Check(replacements[i], span, encoding);
+    // A text that repeats another's was checked there: the statements that share it have one
+    // text (a msgid), and the first of them says its problems for all.
+    if (replacements[i].places > 0) Check(i, span, encoding);
   }
   // The reader's problems and the merge's, in the order of the lines they name; the reader's
   // first where both name a line.
@@ -105,25 +107,34 @@ bool SourceMerge::Same(const Replacement& replacement, const Span& span) const {
   return true;
 }
 
-void SourceMerge::Check(const Replacement& replacement, const Span& span, ReportEncoding encoding) {
-  const auto add = [&](bool error, const SystemText& text, std::string_view arg = {}) {
-    Diagnostic problem = texts_.ProblemAt(error, replacement.line, replacement.offset,
-                                          Message(text, {arg}));
+void SourceMerge::Check(std::size_t index, const Span& span, ReportEncoding encoding) {
+  const Replacement& replacement = texts_.Replacements()[index];
+  // A byte of the new text: its line and offset there.
+  struct At {
+    std::uint32_t line = 0;
+    std::size_t offset = npos;
+  };
+  // At a byte of the text (the first of the text for what concerns all of it).
+  const auto add = [&](bool error, At at, const SystemText& text, std::string_view arg = {}) {
+    problems_.push_back(texts_.ProblemIn(error, index, at.line, at.offset == npos ? 0 : at.offset,
+                                         WithPlaces(Message(text, {arg}), replacement.places)));
     if (error) ++errors_;
-    problems_.push_back(std::move(problem));
   };
   std::vector<std::string_view> now;
   bool nowEmpty = true;
-  bool quote = false;
-  bool valid = true;
+  At quote;
+  At invalid;
   for (std::uint32_t k = 0; k < replacement.lineCount; ++k) {
-    now.push_back(texts_.Line(replacement, k));
-    nowEmpty = nowEmpty && now.back().empty();
-    quote = quote || now.back().find('"') != npos;
-    valid = valid && (encoding != ReportEncoding::Utf8 || IsValidUtf8(now.back()));
+    const std::string_view line = texts_.Line(replacement, k);
+    now.push_back(line);
+    nowEmpty = nowEmpty && line.empty();
+    if (quote.offset == npos) quote = {k, line.find('"')};
+    if (invalid.offset == npos && encoding == ReportEncoding::Utf8) {
+      invalid = {k, FirstInvalidUtf8(line)};
+    }
   }
-  if (quote) add(true, texts::QuoteInText);
-  if (!valid) add(true, texts::InvalidUtf8);
+  if (quote.offset != npos) add(true, quote, texts::QuoteInText);
+  if (invalid.offset != npos) add(true, invalid, texts::InvalidUtf8);
   std::vector<std::string_view> was;
   bool wasEmpty = true;
   for (int line = span.firstLine; line <= span.lastLine; ++line) {
@@ -133,15 +144,19 @@ void SourceMerge::Check(const Replacement& replacement, const Span& span, Report
     was.push_back(part);
     wasEmpty = wasEmpty && part.empty();
   }
-  if (nowEmpty && !wasEmpty) add(false, texts::EmptyText);
+  if (nowEmpty && !wasEmpty) add(false, {}, texts::EmptyText);
   const auto before = Tokens(was);
   const auto after = Tokens(now);
-  for (const std::string_view token : Missing(before, after)) add(false, texts::TokenMissing, token);
-  for (const std::string_view token : Missing(after, before)) add(false, texts::TokenAdded, token);
+  for (const std::string_view token : Missing(before, after)) {
+    add(false, {}, texts::TokenMissing, token);
+  }
+  for (const std::string_view token : Missing(after, before)) {
+    add(false, {}, texts::TokenAdded, token);
+  }
   for (std::string& warning :
        FieldWarnings(LimitOf(source_, blocks_.statements[replacement.statement]), now, was)) {
     problems_.push_back(
-        texts_.ProblemAt(false, replacement.line, replacement.offset, std::move(warning)));
+        texts_.ProblemIn(false, index, 0, 0, WithPlaces(std::move(warning), replacement.places)));
   }
 }
 

@@ -19,14 +19,16 @@ class SourceMerge {
   // Compares every replacement of texts with its statement's text in source and checks the
   // changed ones: a '"' in a new text is an error (it would end the text); an emptied text and
   // "$" tokens lost or gained are warnings; in a UTF-8 source a new text must be UTF-8. The
-  // problems are the reader's and these, in the order of the edited file's lines.
+  // '"' and the invalid byte are named at their places, the others at the text's start; a text
+  // that several statements share (Replacement::places) is checked once, and its problems say
+  // how many. The problems are the reader's and these, in the order of the edited file's lines.
   SourceMerge(const TStringList& source, const XstrBlocks& blocks, const EditedTexts& texts,
               ReportEncoding encoding);
 
   const std::vector<Diagnostic>& Problems() const { return problems_; }
   int Errors() const { return errors_; }
   int Warnings() const { return static_cast<int>(problems_.size()) - errors_; }
-  int Texts() const { return static_cast<int>(texts_.Replacements().size()); }
+  int Texts() const { return texts_.Texts(); }
   int TextsChanged() const { return static_cast<int>(changed_.size()); }
 
   // The merged file: the source's bytes with each changed text in place of its own, then the
@@ -45,7 +47,7 @@ class SourceMerge {
   };
   Span SpanOf(std::uint32_t statement) const;
   bool Same(const Replacement& replacement, const Span& span) const;
-  void Check(const Replacement& replacement, const Span& span, ReportEncoding encoding);
+  void Check(std::size_t index, const Span& span, ReportEncoding encoding);
 
   const TStringList& source_;
   const XstrBlocks& blocks_;

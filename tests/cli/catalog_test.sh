@@ -58,12 +58,14 @@ usage tarnex-merge "--use-fuzzy -o $out $src/Mission1.fs2" "--format xml -o $out
   "--format po --in-place --check $src/Mission1.fs2"
 run --format po -r "$cat" -o "$out" "$src"/*
 check "untranslated catalogs give the sources" test "$status" -eq 0
+check "the summary counts the sources' texts" has stdout "テキスト 10 個のうち 0 個が変更されています"
 for f in "$src"/*; do check "$(basename "$f") unchanged" cmp -s "$f" "$out/$(basename "$f")"; done
 translate "$cat/Mission1.fs2.po" "最初の任務" "First mission"
 run --format po -r "$cat" -o "$out" -y "$src"/*
 check "a translation is written back" test "$status" -eq 0
 check "it lands" grep -qF 'XSTR("First mission", 1)' "$out/Mission1.fs2"
 check "the summary counts as msgfmt does" has stdout "翻訳済み 1 件、あいまい 0 件、未翻訳 "
+check "and every text of the sources, as the reports' does" has stdout "テキスト 10 個のうち 1 個が変更されています"
 mkdir "$work/inplace" && cp "$src/Mission1.fs2" "$work/inplace/"
 run --format=po -r"$cat" --in-place --no-backup "$work/inplace/Mission1.fs2"
 check "--format=po --in-place completes" test "$status" -eq 0
@@ -128,4 +130,47 @@ run --format po --translated "$work/nowhere" -o "$harvest" -y "$src"/Mission1.fs
 check "a missing translated source is exit 2" test "$status" -eq 2
 run --format pot --translated "$out" -o "$harvest" "$src"/Mission1.fs2
 check "--translated with pot is wrong usage" test "$status" -eq 64
+
+# A fault of an entry that several statements share is said once, with the number of places
+# its translation would go to, at the offending byte (the escape of a '"'); the summary counts
+# every text of the source. A source with 全機… three times, 敵機接近 $h twice, 帰還せよ。 once.
+tool=$merge
+shared="$work/shared"
+mkdir -p "$shared/src" "$shared/cat"
+printf '%s\r\n' '#Messages' '$Message: XSTR("全機、編隊を組め。", 1)' '$Message: XSTR("全機、編隊を組め。", 2)' \
+  '$Message: XSTR("敵機接近 $h", 3)' '$Message: XSTR("全機、編隊を組め。", 4)' '$Message: XSTR("敵機接近 $h", 5)' \
+  '$Message: XSTR("帰還せよ。", 6)' | iconv -f UTF-8 -t CP932 >"$shared/src/m.fs2"
+"$extract" --format po -o "$shared/cat" "$shared/src/m.fs2" >/dev/null
+cp "$shared/cat/m.fs2.po" "$shared/plain.po"
+same_text() {  # same_text ACTUAL EXPECTED: equal, else the difference
+  [ "$1" = "$2" ] && return 0
+  diff <(printf '%s\n' "$2") <(printf '%s\n' "$1") | sed 's/^/    /'
+  return 1
+}
+# entry_case NAME MSGID MSGSTR STATUS EXPECTED: the catalog with MSGID's msgstr written as MSGSTR
+# (none when empty), checked; EXPECTED is the whole output, stderr then stdout, with @ for
+# FILE:LINE of the msgstr.
+entry_case() {
+  local name=$1 id=$2 str=$3 want=$4 expected=$5 po="$shared/cat/m.fs2.po" line
+  cp "$shared/plain.po" "$po"
+  [ -z "$str" ] || translate "$po" "$id" "$str"
+  line=$(($(grep -n -F "msgid \"$id\"" "$po" | cut -d: -f1) + 1))
+  run --format po -r "$shared/cat" --check "$shared/src/m.fs2"
+  check "$name: exit $want" test "$status" -eq "$want"
+  check "$name: the messages" same_text "$(cat "$work/stderr" "$work/stdout")" "${expected//@/$po:$line}"
+}
+entry_case "untranslated" "帰還せよ。" "" 0 \
+  "翻訳済み 0 件、あいまい 0 件、未翻訳 3 件。エラー 0 件、警告 0 件、テキスト 6 個のうち 0 個が変更されています"
+entry_case "a quote in a text of one statement" "帰還せよ。" 'Return \"home\"' 3 \
+  '@:17: error: テキスト中の"でテキストが終わってしまいます。"は$quoteと書いてください
+翻訳済み 1 件、あいまい 0 件、未翻訳 2 件。エラー 1 件、警告 0 件、テキスト 6 個のうち 1 個が変更されています'
+entry_case "a quote in a text of three" "全機、編隊を組め。" 'All wings, \"form up\".' 3 \
+  '@:21: error: テキスト中の"でテキストが終わってしまいます。"は$quoteと書いてください（この訳が入る 3 か所）
+翻訳済み 1 件、あいまい 0 件、未翻訳 2 件。エラー 1 件、警告 0 件、テキスト 6 個のうち 3 個が変更されています'
+entry_case "a token lost in a text of two" "敵機接近 \$h" 'Bandits closing' 0 \
+  '@:9: warning: 元のテキストにある「$h」が翻訳にありません（この訳が入る 2 か所）
+翻訳済み 1 件、あいまい 0 件、未翻訳 2 件。エラー 0 件、警告 1 件、テキスト 6 個のうち 2 個が変更されています'
+entry_case "a control character in a text of three" "全機、編隊を組め。" 'All\bwings' 3 \
+  '@:12: error: msgid にない制御文字が翻訳にあります（この訳が入る 3 か所）
+翻訳済み 1 件、あいまい 0 件、未翻訳 2 件。エラー 1 件、警告 0 件、テキスト 6 個のうち 0 個が変更されています'
 finish

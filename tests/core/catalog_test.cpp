@@ -2,6 +2,8 @@
 // of a catalog with its problems at their places in the catalog, the identity on every real
 // source, and the export that keeps a translated catalog.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "tests/support/reference_model.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_back_fixture.h"
 
 namespace tarnex {
 namespace {
@@ -264,7 +267,8 @@ TEST(CatalogWriteBackTest, ProblemsAtTheirPlacesInTheCatalog) {
   const Case cases[] = {
       {"a character that code page 932 has no form for", "最初", "a ¥ b",
        Fill(texts::CharacterNotInEncoding.utf8, {}), true, 0, 11},
-      {"a quote", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8), true, 0, 9},
+      {"a quote, at the quote of its escape", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8),
+       true, 0, 14},
       {"a control character its msgid does not have", "最初", "a\rb",
        std::string(texts::ControlCharacter.utf8), true, 0, 10},
       {"a trailing line break the msgid does not have", "最初", "First\n",
@@ -299,6 +303,109 @@ TEST(CatalogWriteBackTest, EntriesTheSourceDoesNotUseAreWarnedOf) {
   EXPECT_EQ(test::ShownAsUtf8(back.problems[1].message), texts::ContextNotUsed.utf8);
   EXPECT_FALSE(back.problems[0].IsError());
   EXPECT_EQ(back.merged, kSource);
+}
+
+// Statements that share their texts: 最初 three times, 一 / 二 and the tokens twice each.
+const std::string kShared =
+    "$Name: XSTR(\"\x8D\xC5\x8F\x89\", 1)\r\n"
+    "$Desc: XSTR(\"\x88\xEA\r\n\x93\xF1\", 2)\r\n"
+    "$Name: XSTR(\"\x8D\xC5\x8F\x89\", 3)\r\n"
+    "$Tok: XSTR(\"$h(GTA)$f\", 4)\r\n"
+    "$Desc: XSTR(\"\x88\xEA\r\n\x93\xF1\", 5)\r\n"
+    "$Name: XSTR(\"\x8D\xC5\x8F\x89\", 6)\r\n"
+    "$Tok: XSTR(\"$h(GTA)$f\", 7)\r\n";
+
+// A problem of a translation that several statements would get is said once, at its place in
+// the catalog, with their count, whether the reader finds it or the merge.
+TEST(CatalogWriteBackTest, AProblemOfAnEntryThatStatementsShareIsSaidOnceWithTheirCount) {
+  struct Case {
+    const char* name;
+    std::string id, str;
+    std::string message;  // UTF-8, without the count
+    bool error;
+    std::string at;  // the part of str whose first byte's place is named; empty: the msgstr
+                     // keyword's (a problem of the translation's line breaks)
+    int places;
+  };
+  const Case cases[] = {
+      {"a quote", "最初", "say \"hi\"", std::string(texts::QuoteInText.utf8), true, "\"", 3},
+      {"a quote on the second line of a converted text", "一\n二", "ひとつ\nふた\"つ\"",
+       std::string(texts::QuoteInText.utf8), true, "\"", 2},
+      {"a control character", "最初", "a\rb", std::string(texts::ControlCharacter.utf8), true,
+       "\r", 3},
+      {"a character code page 932 has no form for", "一\n二", "a\n¥",
+       Fill(texts::CharacterNotInEncoding.utf8, {}), true, "¥", 2},
+      {"a line break the msgid does not have", "最初", "First\n",
+       std::string(texts::NewlineMismatch.utf8), false, "", 3},
+      {"a token lost", "$h(GTA)$f", "(GTA)$f", Fill(texts::TokenMissing.utf8, {"$h"}), false,
+       "(", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string catalog = Translated(kShared, {{c.id, c.str}});
+    const PoCatalog read = ReadPoCatalog(catalog, CurrentPlatform().Conversion());
+    const auto entry = std::find_if(read.messages.begin(), read.messages.end(),
+                                    [&](const PoMessage& m) { return m.id == c.id; });
+    ASSERT_NE(entry, read.messages.end());
+    PoPlace place = c.at.empty() ? entry->strPlace : PlaceOf(*entry, c.str.find(c.at));
+    if (c.at == "\"") ++place.column;  // the '"' of its escape \", not the backslash
+    const BackIn back = WriteBack(kShared, catalog);
+    ASSERT_EQ(back.problems.size(), 1u);
+    EXPECT_EQ(test::ShownAsUtf8(back.problems[0].message),
+              c.message + Fill(texts::EntryPlaces.utf8, {std::to_string(c.places)}));
+    EXPECT_EQ(back.problems[0].IsError(), c.error);
+    EXPECT_EQ(back.problems[0].line, place.line);
+    EXPECT_EQ(back.problems[0].column, place.column);
+    EXPECT_EQ(back.merged.empty(), c.error);
+  }
+}
+
+// The summary counts every text of the sources, translated or not, as the report's does; the
+// changed ones are those that got a translation.
+TEST(CatalogWriteBackTest, TheSummaryCountsTheSourcesTextsAsTheReportsDoes) {
+  // ASCII texts: the batch decodes in the code page in force, whichever it is.
+  const std::string source =
+      "$Name: XSTR(\"Alpha\", 1)\r\n"
+      "$Desc: XSTR(\"two\r\nlines\", 2)\r\n"
+      "$Name: XSTR(\"Alpha\", 3)\r\n"
+      "$Empty: XSTR(\"\", 4)\r\n"
+      "$NoNumber: XSTR(\"n\")\r\n"
+      "$Open: XSTR(\"never closed\r\n";
+  constexpr int kTexts = 6;
+  test::TempDir dir, out;
+  const std::string path = dir.Write("m.fs2", source);
+  dir.Write("m.fs2_XSTR.txt", test::ReportOf(source, "m.fs2"));
+  WriteBackRequest request;
+  request.sources = {path};
+  request.outputFolder = out.path();
+  request.checkOnly = true;
+  test::ScriptedUi ui;
+  request.edited = EditedIn(ReportForm(), {dir.path(), {}, false});
+  ASSERT_EQ(WriteBack(request, ui).texts, kTexts) << "the report's count";
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> translations;
+    int changed;
+  };
+  const Case cases[] = {
+      {"untranslated", {}, 0},
+      {"every msgstr its msgid", {{"Alpha", "Alpha"}, {"two\nlines", "two\nlines"}, {"n", "n"}}, 0},
+      {"an entry of two statements", {{"Alpha", "Beta"}}, 2},
+      {"every entry", {{"Alpha", "A"}, {"two\nlines", "2"}, {"n", "N"}}, 4},
+  };
+  request.edited = EditedIn(*FindTextForm("po"), {dir.path(), {}, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("m.fs2.po", Translated(source, c.translations));
+    const WriteBackResult result = WriteBack(request, ui);
+    EXPECT_EQ(result.outcome, WriteBackOutcome::Checked);
+    EXPECT_EQ(result.texts, kTexts);
+    EXPECT_EQ(result.textsChanged, c.changed);
+    EXPECT_THAT(test::ShownAsUtf8(result.summary),
+                HasSubstr(Fill("テキスト %d 個のうち %d 個が変更されています",
+                               {std::to_string(kTexts), std::to_string(c.changed)})));
+  }
 }
 
 // Every real source: its catalog with no translations, and with every translation equal to

@@ -97,16 +97,17 @@ TEST(MergeTest, TheSharedChecks) {
     ReportEncoding encoding;
     std::vector<std::string> messages;  // in UTF-8, errors first as they are found
     bool error;
+    int column;  // the offending byte's; the text's first for what concerns all of it
   };
   const Case cases[] = {
       {"a quote would end the text", {"say \"hi\" $f"}, ReportEncoding::Cp932,
-       {std::string(texts::QuoteInText.utf8)}, true},
+       {std::string(texts::QuoteInText.utf8)}, true, 5},
       {"not UTF-8 in a UTF-8 source", {"\xC3 $f"}, ReportEncoding::Utf8,
-       {std::string(texts::InvalidUtf8.utf8)}, true},
+       {std::string(texts::InvalidUtf8.utf8)}, true, 1},
       {"an emptied text", {""}, ReportEncoding::Cp932,
-       {std::string(texts::EmptyText.utf8), Fill(texts::TokenMissing.utf8, {"$f"})}, false},
+       {std::string(texts::EmptyText.utf8), Fill(texts::TokenMissing.utf8, {"$f"})}, false, 1},
       {"a token lost and one gained", {"b $h"}, ReportEncoding::Cp932,
-       {Fill(texts::TokenMissing.utf8, {"$f"}), Fill(texts::TokenAdded.utf8, {"$h"})}, false},
+       {Fill(texts::TokenMissing.utf8, {"$f"}), Fill(texts::TokenAdded.utf8, {"$h"})}, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +117,7 @@ TEST(MergeTest, TheSharedChecks) {
       messages.push_back(test::ShownAsUtf8(p.message));
       EXPECT_EQ(p.IsError(), c.error);
       EXPECT_EQ(p.line, 1);
-      EXPECT_EQ(p.column, 1);
+      EXPECT_EQ(p.column, c.column);
     }
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(merged.bytes.empty(), c.error);

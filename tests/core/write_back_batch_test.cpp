@@ -3,8 +3,10 @@
 // file operation failing at each of its calls without a file lost or half-written.
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -242,7 +244,7 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackGoesThroughTheSession) {
   EXPECT_EQ(session.WriteBackTranslations(), WriteBackOutcome::Cancelled);
   EXPECT_THAT(trip.ui.log,
               ElementsAre("select " + std::string(texts::ReportFolderPrompt.utf8) + " " + trip.reportDir.path(),
-                          "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + trip.reportDir.path()));
+                          "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + trip.sourceDir.path()));
 
   trip.ui.folders = {trip.reportDir.path(), trip.sourceDir.path()};
   try {
@@ -309,10 +311,10 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
   EXPECT_EQ(session.WriteBackTranslations(), WriteBackOutcome::Written);
   EXPECT_THAT(trip.ui.log,
               ElementsAre("select " + std::string(texts::CatalogFolderPrompt.utf8) + " " + catalogs.path(),
-                          "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + catalogs.path(),
+                          "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " " + trip.sourceDir.path(),
                           "inform 翻訳したテキストを元のファイルに書き戻しました。\n"
                           "翻訳済み 1 件、あいまい 1 件、未翻訳 2 件。"
-                          "エラー 0 件、警告 0 件、テキスト 1 個のうち 1 個が変更されています"));
+                          "エラー 0 件、警告 0 件、テキスト 4 個のうち 1 個が変更されています"));
   trip.ExpectWritten();
   EXPECT_EQ(session.LastReportDir, catalogs.path());
 
@@ -333,6 +335,59 @@ TEST(WriteBackBatchTest, TheWindowsWriteBackOfCatalogsGoesThroughTheSession) {
   session.WriteBackTranslations();
   EXPECT_THAT(trip.ui.log, ElementsAre("select " + std::string(texts::CatalogFolderPrompt.utf8) +
                                        " " + catalogs.path()));
+}
+
+// The window's second chooser, for the folder to write into, opens on the folder last chosen
+// for it in the run, whatever became of that write-back, else on the sources' folder (which
+// the write-back refuses): never among the edited files, nor on the export's folder.
+TEST(WriteBackBatchTest, TheOutputChooserOpensOnTheFolderLastChosenForIt) {
+  RoundTrip trip;
+  test::TempDir other;
+  const std::string sources = trip.sourceDir.path();
+  const std::string reports = trip.reportDir.path();
+  const std::string out = trip.out.path();
+  enum class Ends { Written, Cancelled, Refused };
+  struct Step {
+    const char* name;
+    std::deque<std::optional<std::string>> folders;  // the choosers' answers
+    std::string opensOn;                             // the second chooser's; empty: none opens
+    Ends ends;
+  };
+  const Step steps[] = {
+      {"the first write-back of the run", {reports, out}, sources, Ends::Written},
+      {"then on the folder chosen for it; cancelled", {reports, std::nullopt}, out, Ends::Cancelled},
+      {"a cancel chooses nothing", {reports, other.path()}, out, Ends::Written},
+      {"the sources' folder, refused", {reports, sources}, other.path(), Ends::Refused},
+      {"was chosen all the same", {reports, std::nullopt}, sources, Ends::Cancelled},
+      {"a cancelled first chooser", {std::nullopt}, "", Ends::Cancelled},
+  };
+  Session session(trip.ui);
+  session.LoadSourceFiles(trip.sources);
+  session.LastSaveDir = other.path();
+  const std::string second = "select " + std::string(texts::WriteBackFolderPrompt.utf8) + " ";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    trip.ui.log.clear();
+    trip.ui.folders = step.folders;
+    trip.ui.answers = {true};
+    try {
+      EXPECT_EQ(session.WriteBackTranslations(), step.ends == Ends::Written
+                                                     ? WriteBackOutcome::Written
+                                                     : WriteBackOutcome::Cancelled);
+      EXPECT_NE(step.ends, Ends::Refused);
+    } catch (const EWriteBackRequest&) {
+      EXPECT_EQ(step.ends, Ends::Refused);
+    }
+    std::vector<std::string> opened;
+    for (const std::string& entry : trip.ui.log) {
+      if (entry.starts_with(second)) opened.push_back(entry.substr(second.size()));
+    }
+    EXPECT_EQ(opened, step.opensOn.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{step.opensOn});
+  }
+  EXPECT_EQ(session.LastWriteBackDir, sources);
+  EXPECT_EQ(session.LastReportDir, reports);
+  EXPECT_EQ(session.LastSaveDir, other.path());
 }
 
 // Every file operation of a write-back, failing at each of its calls: the error is raised, every

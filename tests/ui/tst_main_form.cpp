@@ -543,13 +543,16 @@ class MainFormTest : public QObject {
       };
     };
     BoxSeen done;
+    QString outputOpenedOn;
     {
-      ModalAnswerer answers({choose(catalogs, &openedOn), choose(merged), ClickBoxButton("OK", &done)});
+      ModalAnswerer answers({choose(catalogs, &openedOn), choose(merged, &outputOpenedOn),
+                             ClickBoxButton("OK", &done)});
       form.WriteBackAction->trigger();
       QVERIFY(answers.Done());
       QCOMPARE(answers.Unexpected(), 0);
     }
     QCOMPARE(openedOn, out_);  // the first write-back opens on the export's folder
+    QCOMPARE(outputOpenedOn, dir_.path());  // and its output on the sources', never the catalogs'
     QCOMPARE(prompts, (QStringList{"翻訳ファイル（.po）のあるフォルダを選択してください。",
                                    "書き戻したファイルを保存するフォルダを選択してください。"}));
     QCOMPARE(done.text, QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n"
@@ -580,6 +583,118 @@ class MainFormTest : public QObject {
       QCOMPARE(answers.Unexpected(), 0);
     }
     QCOMPARE(openedOn, catalogs);
+    // The output chooser opens on the folder chosen for it the last time.
+    outputOpenedOn.clear();
+    {
+      const Step cancel = [&outputOpenedOn](QWidget* window) {
+        auto* chooser = qobject_cast<tarnex::ui::OutputFolderDialog*>(window);
+        if (chooser != nullptr) outputOpenedOn = chooser->SelectedFolder();
+        QTest::keyClick(window, Qt::Key_Escape);
+      };
+      ModalAnswerer answers({ChooseFolder(catalogs), cancel});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(outputOpenedOn, merged);
+    form.PoAction->trigger();
+  }
+
+  // The write-back's menu item names the files of the form in force: the reports, or with the
+  // PO item (checked now or in an earlier run) the catalogs.
+  void writeBackItemNamesTheForm_data() {
+    QTest::addColumn<bool>("checkedBefore");
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<QString>("item");
+    const QString reports = QStringLiteral("翻訳したテキストファイルを元のファイルに書き戻す(&W)...");
+    const QString catalogs = QStringLiteral("翻訳したPOファイルを元のファイルに書き戻す(&W)...");
+    QTest::newRow("reports") << false << 0 << reports;
+    QTest::newRow("the PO item checked") << false << 1 << catalogs;
+    QTest::newRow("and unchecked again") << false << 2 << reports;
+    QTest::newRow("checked in an earlier run") << true << 0 << catalogs;
+    QTest::newRow("checked before, unchecked now") << true << 1 << reports;
+  }
+  void writeBackItemNamesTheForm() {
+    QFETCH(bool, checkedBefore);
+    QFETCH(int, toggles);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings().setValue(QStringLiteral("po"), checkedBefore);
+    TForm1 form;
+    for (int k = 0; k < toggles; ++k) form.PoAction->trigger();
+    QTEST(form.WriteBackAction->text(), "item");
+    QVERIFY(form.actions().contains(form.WriteBackAction));
+    QCOMPARE(form.PoAction->text(),
+             QStringLiteral("翻訳ファイルをPO形式で扱う（Poedit などの翻訳ツール用）"));
+    form.PoAction->setChecked(false);
+  }
+
+  // The catalog write-back's boxes: the summary counts every text of the source, and a fault of
+  // an entry that several statements share is listed once, with their count. The source has A
+  // (or "A $f") twice, B once and an empty text; the catalog's msgstrs are on lines 5 and 8.
+  // The error box ends its text with a full stop.
+  void catalogWriteBackBoxes_data() {
+    QTest::addColumn<QByteArray>("a");        // the text of the two statements
+    QTest::addColumn<QByteArray>("msgstrA");  // as the catalog has them, escapes and all
+    QTest::addColumn<QByteArray>("msgstrB");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("text");
+    const QString done = QStringLiteral("翻訳したテキストを元のファイルに書き戻しました。\n");
+    const QString refused =
+        QStringLiteral("書き戻せませんでした。何も書き込んでいません。問題が 1 件あります:\n");
+    const QString quote =
+        QStringLiteral("テキスト中の\"でテキストが終わってしまいます。\"は$quoteと書いてください");
+    QTest::newRow("untranslated")
+        << QByteArray("A") << QByteArray() << QByteArray() << false
+        << done + QStringLiteral("翻訳済み 0 件、あいまい 0 件、未翻訳 2 件。"
+                                 "エラー 0 件、警告 0 件、テキスト 4 個のうち 0 個が変更されています");
+    QTest::newRow("an entry of two statements")
+        << QByteArray("A") << QByteArray("Alpha") << QByteArray() << false
+        << done + QStringLiteral("翻訳済み 1 件、あいまい 0 件、未翻訳 1 件。"
+                                 "エラー 0 件、警告 0 件、テキスト 4 個のうち 2 個が変更されています");
+    QTest::newRow("a quote in an entry of two")
+        << QByteArray("A") << QByteArray("Al\\\"pha") << QByteArray("Bravo") << true
+        << refused + "a.fs2.po 5" + QStringLiteral("行目: ") + quote +
+               QStringLiteral("（この訳が入る 2 か所）.");
+    QTest::newRow("a quote in an entry of one")
+        << QByteArray("A") << QByteArray("Alpha") << QByteArray("Bra\\\"vo") << true
+        << refused + "a.fs2.po 8" + QStringLiteral("行目: ") + quote + ".";
+    QTest::newRow("a token lost in an entry of two")
+        << QByteArray("A $f") << QByteArray("Alpha") << QByteArray() << false
+        << done + QStringLiteral("翻訳済み 1 件、あいまい 0 件、未翻訳 1 件。"
+                                 "エラー 0 件、警告 1 件、テキスト 4 個のうち 2 個が変更されています\n"
+                                 "a.fs2.po 5行目: 元のテキストにある「$f」が翻訳にありません"
+                                 "（この訳が入る 2 か所）");
+  }
+  void catalogWriteBackBoxes() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, msgstrA);
+    QFETCH(QByteArray, msgstrB);
+    QFETCH(bool, error);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QString source = WriteFile(dir_.filePath("a.fs2"),
+                                     "$Name: XSTR(\"" + a + "\", 1)\r\n$Desc: XSTR(\"B\", 2)\r\n"
+                                     "$Name: XSTR(\"" + a + "\", 3)\r\n$Empty: XSTR(\"\", 4)\r\n");
+    QVERIFY(QDir(dir_.path()).mkdir("catalogs") && QDir(dir_.path()).mkdir("merged"));
+    WriteFile(dir_.filePath("catalogs/a.fs2.po"),
+              "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+              "msgid \"" + a + "\"\nmsgstr \"" + msgstrA + "\"\n\n"
+              "msgid \"B\"\nmsgstr \"" + msgstrB + "\"\n");
+    TForm1 form;
+    form.PoAction->trigger();
+    form.State()->LoadSourceFiles({Native(source)});
+    BoxSeen box;
+    {
+      ModalAnswerer answers({ChooseFolder(dir_.filePath("catalogs")),
+                             ChooseFolder(dir_.filePath("merged")), ClickBoxButton("OK", &box)});
+      form.WriteBackAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(box.icon, error ? QMessageBox::Critical : QMessageBox::NoIcon);
+    QTEST(box.text, "text");
+    QCOMPARE(QFile::exists(dir_.filePath("merged/a.fs2")), !error);
     form.PoAction->trigger();
   }
 

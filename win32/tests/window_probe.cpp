@@ -8,9 +8,11 @@
 //       folder browser once it shows FOLDER, OK in the completion box; then every NAME's
 //       report must be in FOLDER. A second export asks whether to overwrite (Yes). Then the
 //       write-back from the context menu, into FOLDER\merged (an empty folder, chosen in the
-//       second folder browser with the tree's arrow keys): first with the first report damaged
-//       (a line after its footer), which must end in the error box with nothing written, then
-//       with the report restored, which must complete and write every NAME into FOLDER\merged.
+//       second folder browser, which opens on the sources' folder, with the tree's arrow keys):
+//       first with the first report damaged (a line after its footer), which must end in the
+//       error box with nothing written, then with the report restored (the second browser now
+//       opens on FOLDER\merged, chosen the last time), which must complete and write every NAME
+//       into FOLDER\merged.
 //       With --then-close, prints "ready" when done, waits for a line on the standard input
 //       (the script's screenshot) and closes the window.
 //   window_probe try FOLDER NAME...
@@ -204,9 +206,10 @@ bool Shows(const test::SeenBox& seen, std::string_view text) {
 }
 
 // The write-back chosen in the context menu (opened from the keyboard, at the window's corner):
-// the report folder (FOLDER), the folder to write into (FOLDER\merged), then the box that
-// ends it, whose text is returned.
-test::SeenBox WriteBackFromMenu(HWND window, const std::string& folder) {
+// the report folder (FOLDER), the folder to write into (FOLDER\merged: the browser opens on the
+// sources' folder, FOLDER, or once merged was chosen, on merged), then the box that ends it,
+// whose text is returned.
+test::SeenBox WriteBackFromMenu(HWND window, const std::string& folder, bool mergedChosen) {
   PostMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(-1));
   HWND menu = nullptr;
   for (int attempt = 0; attempt < kDialogSeconds * 20 && menu == nullptr; ++attempt) {
@@ -226,9 +229,16 @@ test::SeenBox WriteBackFromMenu(HWND window, const std::string& folder) {
   Check(first.found && Shows(first, tarnex::texts::ReportFolderPrompt.cp932) && reports,
         "  it asks for the reports' folder, on the folder of the export");
   if (!first.found) return {};
-  const test::SeenBox second = NextBox([&](HWND box) { ChooseFolder(box, folder, "merged", into); });
+  const test::SeenBox second = NextBox([&](HWND box) {
+    if (mergedChosen) {
+      ChooseFolder(box, folder + "\\merged", nullptr, into);
+    } else {
+      ChooseFolder(box, folder, "merged", into);
+    }
+  });
   Check(second.found && Shows(second, tarnex::texts::WriteBackFolderPrompt.cp932) && into,
-        "  then for the folder to write into (merged, below it)");
+        mergedChosen ? "  then for the folder to write into, on merged, chosen the last time"
+                     : "  then for the folder to write into, on the sources' (merged, below it)");
   if (!second.found || !into) return {};
   return NextBox(test::PressOk);
 }
@@ -273,7 +283,7 @@ void CheckWriteBack(HWND window, const std::string& folder, const std::vector<st
     Check(false, "the first report can be damaged");
     return;
   }
-  const test::SeenBox error = WriteBackFromMenu(window, folder);
+  const test::SeenBox error = WriteBackFromMenu(window, folder, false);
   Report("write-back of a damaged report", error);
   const std::string& text = error.text;
   Check(text.rfind(tarnex::Fill(tarnex::texts::WriteBackRefused.cp932, {"1"}), 0) == 0 &&
@@ -285,7 +295,7 @@ void CheckWriteBack(HWND window, const std::string& folder, const std::vector<st
     Check(false, "the first report can be restored");
     return;
   }
-  const test::SeenBox done = WriteBackFromMenu(window, folder);
+  const test::SeenBox done = WriteBackFromMenu(window, folder, true);
   Report("write-back", done);
   Check(done.text.rfind(tarnex::texts::WriteBackCompleted.cp932, 0) == 0,
         "  restored, the write-back completes");

@@ -65,8 +65,10 @@ struct TextForm {
   // The reader of a write-back's edited files; nullptr: the form is not written back.
   std::shared_ptr<EditedBatch> (*edited)(const TextForm& form, const EditedFiles& where);
   // The windows: the check item that chooses the form (nullptr: the form when none is
-  // checked), the prompt of the write-back's first chooser, the notes under the buttons.
+  // checked), the write-back's menu item while the form is in force (nullptr: the form is not
+  // written back), the prompt of the write-back's first chooser, the notes under the buttons.
   const SystemText* menuItem;
+  const SystemText* writeBackMenu;
   const SystemText* folderPrompt;
   const SystemText* suffixNote;
   const SystemText* exampleNote;
