@@ -131,8 +131,9 @@ class Model {
       for (std::size_t i = 0; i < bytes_.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes_[i]);
         if (IsLineBreak(bytes_[i])) lineHasProblem = false;
-        const std::uint32_t cp = b >= 0x80 && b < 0xA0 ? kHigh1252[b - 0x80] : b;
-        if (cp == 0) {
+        const bool high = b >= 0x80 && b < 0xA0;
+        const std::uint32_t cp = high ? kHigh1252[b - 0x80] : b;
+        if (high && cp == 0) {
           whole = false;
           if (!lineHasProblem) Problem(true, i, texts::TbmNotInWindows1252);
           lineHasProblem = true;
