@@ -6,6 +6,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "core/catalog/tbm_export.h"
+#include "core/catalog/tbm_languages.h"
 #include "core/memory/parallel_for.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_io.h"
@@ -33,6 +35,7 @@ struct Checked {
   TranslationCounts counts;
   std::vector<bool> matched;       // with one edited file for the batch: its entries matched
   std::vector<PendingFile> files;  // in the order they are put in place: the backup first
+  std::string merged;  // for a table: the source as the merge makes it
 };
 
 // The buffers of one thread, grown once for the largest file: a batch takes little more memory
@@ -66,7 +69,13 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
   checked.errors = pair.Errors();
   checked.texts = pair.Texts();
   checked.textsChanged = pair.TextsChanged();
-  if (checked.errors == 0 && write) {
+  if (checked.errors == 0 && write && !request.table.empty()) {
+    if (checked.textsChanged == 0) {
+      checked.merged = buffers.source.Bytes();
+    } else {
+      pair.Merge(checked.merged);
+    }
+  } else if (checked.errors == 0 && write) {
     const std::string_view bytes = buffers.source.Bytes();
     if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
     if (checked.textsChanged == 0) {
@@ -127,6 +136,63 @@ int Threads() {
   return std::max(1, std::min(CurrentPlatform().Threads(), machine));
 }
 
+// The table of a batch that passed: each source with its merged form as its translated source.
+template <typename Done>
+WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>& checked,
+                           UserInterface& ui, WriteBackResult& result, Done done) {
+  Platform& platform = CurrentPlatform();
+  const CodePage search = SearchCodePage(request.encoding, platform.ActiveCodePage());
+  TbmBuilder builder(TbmBuilder::Texts::Translations,
+                     request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8
+                                                              : platform.ActiveCodePage().Number(),
+                     platform.Conversion());
+  TStringList source;
+  TStringList merged;
+  XstrBlocks blocks;
+  XstrBlocks mergedBlocks;
+  for (std::size_t k = 0; k < request.sources.size(); ++k) {
+    const std::string& path = request.sources[k];
+    LoadReusing(source, path);
+    FindXstrBlocks(source, search, blocks);
+    ByteBuffer bytes;
+    bytes.append(checked[k].merged);
+    std::string().swap(checked[k].merged);
+    merged.AssignText(std::move(bytes));
+    FindXstrBlocks(merged, search, mergedBlocks);
+    builder.AddSource(path, platform.Conversion().FileNameInUtf8(ExtractFileName(path)), source,
+                      blocks, TranslatedSource{path, merged, mergedBlocks});
+  }
+  for (Diagnostic& warning : builder.Warnings()) result.problems.push_back(std::move(warning));
+  result.warnings = static_cast<int>(result.problems.size()) - result.errors;
+  result.tableEntries = builder.EntryCount();
+  result.tableUntranslated = builder.Untranslated();
+
+  std::vector<PendingFile> files;
+  files.emplace_back(request.table, builder.Write(request.tableSection));
+  if (!IsBuiltInTbmSection(request.tableSection)) {
+    result.definition = TbmLanguageDefinitionPath(request.table);
+    files.emplace_back(result.definition,
+                       TbmLanguageDefinition(request.tableSection, request.tableExtension));
+  }
+  for (const std::string& path : {request.table, result.definition}) {
+    if (path.empty() || !FileExists(path)) continue;
+    if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {path}))) {
+      result.definition.clear();
+      return done(WriteBackOutcome::Stopped);
+    }
+    break;
+  }
+  std::vector<PendingFile*> pending;
+  for (PendingFile& file : files) pending.push_back(&file);
+  for (const KeptFile& left : CommitTogether(pending)) {
+    result.problems.push_back({Severity::Warning, left.kept, 0, 0,
+                               Fill(Display(texts::KeptFileLeft),
+                                    {platform.FullPath(left.path), left.reason})});
+    ++result.warnings;
+  }
+  return done(WriteBackOutcome::Written);
+}
+
 }  // namespace
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
@@ -143,7 +209,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
       }
     }
   }
-  if (!request.inPlace && !request.checkOnly) {
+  if (!request.inPlace && !request.checkOnly && request.table.empty()) {
     // The sources are replaced only in place: an output folder that holds one is refused,
     // however either is written.
     const std::string output = FolderKey(request.outputFolder);
@@ -204,6 +270,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
   if (request.checkOnly) return done(WriteBackOutcome::Checked);
+  if (!request.table.empty()) return WriteTable(request, checked, ui, result, done);
 
   // One question, before anything is put in place, when a file would be replaced.
   for (const std::string& source : request.sources) {
