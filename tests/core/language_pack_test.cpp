@@ -14,6 +14,7 @@
 
 #include "core/app/forms/po_form.h"
 #include "core/app/forms/tbm_form.h"
+#include "core/app/session.h"
 #include "core/catalog/catalog_export.h"
 #include "core/catalog/po_header.h"
 #include "core/catalog/tbm_export.h"
@@ -285,6 +286,34 @@ TEST(DefaultTableTest, EveryRealSourceReadsBackFromItsTable) {
   EXPECT_GT(checked, 0);
 }
 
+
+// The windows' pack item: the translations of the catalogs chosen first go into the pack in the
+// folder chosen second, with its definition; the sources stay; the completion counts.
+TEST(PackTest, TheWindowsItemWritesTheJapanesePackFromTheCatalogs) {
+  const test::TempDir dir;
+  const std::string sourceBytes = "$A: XSTR(\"one\", 1)\r\n$B: XSTR(\"two\", 2)\r\n";
+  const std::string source = dir.Write("m.fs2", sourceBytes);
+  std::filesystem::create_directories(dir / "po");
+  std::filesystem::create_directories(dir / "pack");
+  test::WriteFile(dir / "po/m.fs2.po",
+                  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                  "msgid \"one\"\nmsgstr \"\xE4\xB8\x80\"\n");
+  test::ScriptedUi ui;
+  Session session(ui);
+  session.LoadSourceFiles({source});
+  session.Form = &CheckedForm();
+  ui.folders = {dir / "po", dir / "pack"};
+  EXPECT_EQ(session.ExportLanguagePack(), WriteBackOutcome::Written);
+  EXPECT_EQ(test::ReadFile(dir / "pack/tstrings_ja-tlc.tbm"),
+            "#Japanese\r\n\r\n; m.fs2\r\n1, \"\xE4\xB8\x80\"\r\n\r\n#End\r\n");
+  EXPECT_EQ(test::ReadFile(dir / "pack/tstrings_ja-lcl.tbm"), TbmLanguageDefinition("Japanese", "ja"));
+  EXPECT_EQ(test::ReadFile(source), sourceBytes);
+  ASSERT_FALSE(ui.log.empty());
+  EXPECT_THAT(ui.log[1], HasSubstr(texts::TbmFolderPrompt.utf8));
+  EXPECT_THAT(ui.log.back(),
+              HasSubstr(Fill(texts::TbmPackCompleted.utf8, {dir / "pack/tstrings_ja-tlc.tbm", "1", "1"})));
+  EXPECT_THAT(ui.log.back(), HasSubstr("Unicode"));
+}
 
 // The diagnostics whose message is text filled in: they end as its part after the last "%d".
 std::size_t CountOf(const std::vector<Diagnostic>& diagnostics, const SystemText& text) {
