@@ -27,6 +27,22 @@
 
 namespace tarnex {
 
+// A source's numbered texts as a TbmBuilder collects them, before they meet the batch's others.
+struct TbmSourceTexts {
+  struct Item {
+    int number = 0;
+    int line = 0;              // of its statement, from 1
+    std::string text;          // the source's text, decoded
+    bool translated = false;   // (a pack) it has a translation other than its text
+    std::string translation;
+  };
+  std::string path;
+  std::string name;
+  std::vector<Item> items;
+  std::vector<Diagnostic> warnings;  // the texts that do not decode
+  std::size_t numberless = 0;
+};
+
 class TbmBuilder {
  public:
   enum class Texts {
@@ -53,6 +69,12 @@ class TbmBuilder {
   void AddSource(const std::string& path, std::string_view name, const TStringList& source,
                  const XstrBlocks& blocks, const TbmSection& table, const std::string& tablePath);
 
+  // The two steps of AddSource with a translated source, for a batch that collects its sources
+  // on several threads (Collect is const) and adds them in their order.
+  TbmSourceTexts Collect(const std::string& path, std::string_view name, const TStringList& source,
+                         const XstrBlocks& blocks, const TranslatedSource& translated) const;
+  void Accept(TbmSourceTexts texts);
+
   // The table of section ("default", "Japanese"), which must pass IsTbmSectionName.
   std::string Write(std::string_view section) const;
   // The warnings so far, and the one that counts the statements without a number last.
@@ -68,10 +90,11 @@ class TbmBuilder {
     int line = 0;
     std::string text;  // the text written: the source's, decoded, or its translation
   };
-  // The translation of the k-th statement (false: none), into translation_.
+  // The translation of the k-th statement (false: none).
   struct Translator;
-  void Add(const std::string& path, std::string_view name, const TStringList& source,
-           const XstrBlocks& blocks, const Translator* translator);
+  TbmSourceTexts CollectWith(const std::string& path, std::string_view name,
+                             const TStringList& source, const XstrBlocks& blocks,
+                             const Translator* translator) const;
 
   Texts texts_;
   int codePage_;
@@ -82,8 +105,6 @@ class TbmBuilder {
   std::vector<Diagnostic> warnings_;
   std::size_t numberless_ = 0;
   std::size_t twoWays_ = 0;
-  std::string decoded_;
-  std::string translation_;
 };
 
 // The #default table of the sources: their entries as TbmBuilder(Texts::Sources) gives them,

@@ -35,7 +35,7 @@ struct Checked {
   TranslationCounts counts;
   std::vector<bool> matched;       // with one edited file for the batch: its entries matched
   std::vector<PendingFile> files;  // in the order they are put in place: the backup first
-  std::string merged;  // for a table: the source as the merge makes it
+  TbmSourceTexts tableTexts;  // for a table: the source's texts and their translations
 };
 
 // The buffers of one thread, grown once for the largest file: a batch takes little more memory
@@ -45,6 +45,8 @@ struct Buffers {
   XstrBlocks blocks;
   std::string merged;
   EditedScratch edited;
+  TStringList mergedLines;  // for a table: the merged source, as its translated version
+  XstrBlocks mergedBlocks;
 };
 
 // Appends the problems that a reader found in file.
@@ -63,18 +65,27 @@ std::string TargetOf(const WriteBackRequest& request, const std::string& source)
 // Checks the texts that reader found against the source and, when they passed and write is
 // set, writes the pair's files beside their places.
 void MergePair(const WriteBackRequest& request, const std::string& source, bool write,
-               Buffers& buffers, const EditedTexts& reader, Checked& checked) {
+               Buffers& buffers, const EditedTexts& reader, const TbmBuilder* table,
+               Checked& checked) {
   const SourceMerge pair(buffers.source, buffers.blocks, reader, request.encoding);
   checked.problems = pair.Problems();
   checked.errors = pair.Errors();
   checked.texts = pair.Texts();
   checked.textsChanged = pair.TextsChanged();
-  if (checked.errors == 0 && write && !request.table.empty()) {
-    if (checked.textsChanged == 0) {
-      checked.merged = buffers.source.Bytes();
-    } else {
-      pair.Merge(checked.merged);
-    }
+  if (checked.errors == 0 && write && table != nullptr) {
+    // The merged source is the source's translated version, read while the pair is at hand.
+    const std::string_view merged =
+        checked.textsChanged == 0 ? buffers.source.Bytes() : (pair.Merge(buffers.merged), buffers.merged);
+    ByteBuffer bytes;
+    bytes.reserve(merged.size() + 1);
+    bytes.append(merged);
+    buffers.mergedLines.AssignText(std::move(bytes));
+    Platform& platform = CurrentPlatform();
+    FindXstrBlocks(buffers.mergedLines,
+                   SearchCodePage(request.encoding, platform.ActiveCodePage()), buffers.mergedBlocks);
+    checked.tableTexts = table->Collect(
+        source, platform.Conversion().FileNameInUtf8(ExtractFileName(source)), buffers.source,
+        buffers.blocks, TranslatedSource{source, buffers.mergedLines, buffers.mergedBlocks});
   } else if (checked.errors == 0 && write) {
     const std::string_view bytes = buffers.source.Bytes();
     if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
@@ -95,7 +106,7 @@ int CountErrors(const std::vector<Diagnostic>& problems) {
 // Reads and checks one pair; when it passed and write is set, writes its files beside their
 // places.
 void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
-               Buffers& buffers, Checked& checked) {
+               Buffers& buffers, const TbmBuilder* table, Checked& checked) {
   Platform& platform = CurrentPlatform();
   LoadReusing(buffers.source, source);
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
@@ -103,7 +114,7 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
   EditedReading reading;
   request.edited->Read(EditedPair{source, buffers.source, buffers.blocks, request.encoding},
                        buffers.edited, reading, [&](const EditedTexts& reader) {
-                         MergePair(request, source, write, buffers, reader, checked);
+                         MergePair(request, source, write, buffers, reader, table, checked);
                        });
   if (!reading.problems.empty()) {
     checked.problems = std::move(reading.problems);
@@ -136,32 +147,14 @@ int Threads() {
   return std::max(1, std::min(CurrentPlatform().Threads(), machine));
 }
 
-// The table of a batch that passed: each source with its merged form as its translated source.
+// The table of a batch that passed: each source's texts, collected with its merged form as its
+// translated version, added in the order of the sources.
 template <typename Done>
 WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>& checked,
-                           UserInterface& ui, WriteBackResult& result, Done done) {
+                           TbmBuilder& builder, UserInterface& ui, WriteBackResult& result,
+                           Done done) {
   Platform& platform = CurrentPlatform();
-  const CodePage search = SearchCodePage(request.encoding, platform.ActiveCodePage());
-  TbmBuilder builder(TbmBuilder::Texts::Translations,
-                     request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8
-                                                              : platform.ActiveCodePage().Number(),
-                     platform.Conversion());
-  TStringList source;
-  TStringList merged;
-  XstrBlocks blocks;
-  XstrBlocks mergedBlocks;
-  for (std::size_t k = 0; k < request.sources.size(); ++k) {
-    const std::string& path = request.sources[k];
-    LoadReusing(source, path);
-    FindXstrBlocks(source, search, blocks);
-    ByteBuffer bytes;
-    bytes.append(checked[k].merged);
-    std::string().swap(checked[k].merged);
-    merged.AssignText(std::move(bytes));
-    FindXstrBlocks(merged, search, mergedBlocks);
-    builder.AddSource(path, platform.Conversion().FileNameInUtf8(ExtractFileName(path)), source,
-                      blocks, TranslatedSource{path, merged, mergedBlocks});
-  }
+  for (Checked& pair : checked) builder.Accept(std::move(pair.tableTexts));
   for (Diagnostic& warning : builder.Warnings()) result.problems.push_back(std::move(warning));
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   result.tableEntries = builder.EntryCount();
@@ -242,13 +235,22 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
     }
   }
   std::vector<Checked> checked(count);
+  // A table is built of every pair's texts, collected on the pair's thread.
+  std::unique_ptr<TbmBuilder> table;
+  if (!request.table.empty()) {
+    Platform& platform = CurrentPlatform();
+    table = std::make_unique<TbmBuilder>(
+        TbmBuilder::Texts::Translations,
+        request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number(),
+        platform.Conversion());
+  }
   {
     const int threads = Threads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {
       CheckPair(request, request.sources[k], !failed.load(),
-                buffers[static_cast<std::size_t>(worker)], checked[k]);
+                buffers[static_cast<std::size_t>(worker)], table.get(), checked[k]);
       if (checked[k].errors > 0) failed.store(true);
     });
   }
@@ -270,7 +272,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
   if (request.checkOnly) return done(WriteBackOutcome::Checked);
-  if (!request.table.empty()) return WriteTable(request, checked, ui, result, done);
+  if (table) return WriteTable(request, checked, *table, ui, result, done);
 
   // One question, before anything is put in place, when a file would be replaced.
   for (const std::string& source : request.sources) {
