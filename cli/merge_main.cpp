@@ -87,7 +87,14 @@ int Run(int argc, char** argv) {
         std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
         return kStopped;
       case tarnex::WriteBackOutcome::Written:
-        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+        if (request.table.empty()) {
+          std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+        } else {
+          std::printf("%s\n", tarnex::Fill(tarnex::Display(tarnex::texts::TbmPackCompleted),
+                                           {request.table, std::to_string(result.tableEntries),
+                                            std::to_string(result.tableUntranslated)})
+                                   .c_str());
+        }
         if (!result.definition.empty()) {
           std::printf("%s\n", tarnex::Fill(tarnex::Display(tarnex::texts::TbmLanguageDefined),
                                            {request.tableSection, result.definition})

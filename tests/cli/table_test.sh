@@ -57,6 +57,7 @@ check "the pack of a write-back" test "$status" -eq 0
 check "its entries" grep -qF '1, "First"' "$work/tstrings_ja-tlc.tbm"
 check "the definition beside it" test -f "$work/tstrings_ja-lcl.tbm"
 check "what the mod needs besides" has stdout "Unicode"
+check "the count of its entries" has stdout "$work/tstrings_ja-tlc.tbm に 2 件の訳"
 check "the source stays" cmp -s "$src/Mission1.fs2" "$samples/Mission1.fs2"
 
 finish
