@@ -134,5 +134,19 @@ cat_us=$first_us merge_us=$second_us
 awk -v c="$cat_us" -v m="$merge_us" 'BEGIN {
   printf "PO write-back of 1001 x 300 KB, every entry translated: tarnex-merge %.3f s   cat of sources and catalogs %.3f s   merge/cat %.2f\n", m / 1e6, c / 1e6, m / c }'
 
+# The translation tables: the #default table of 1001 x 300 KB, and the pack of their translated
+# catalogs (a write-back into one table instead of the sources), against the PO export.
+run_default() { "$tool" --format tbm -y --catalog "$work/default-tlc.tbm" "$work/many300k"/* >/dev/null 2>&1; }
+rm -rf "$work/po_translated" && cp -r "$work/po" "$work/po_translated"
+run_pack() { "$merge" --format po -y -r "$work/po_translated" --table "$work/pack-tlc.tbm" --section Bench "$work/many300k"/* >/dev/null 2>&1; }
+empty_tables() { rm -f "$work/default-tlc.tbm" "$work/pack-tlc.tbm" "$work/pack-lcl.tbm"; }
+alternate po_many run_default empty_po empty_tables
+po_us=$first_us default_us=$second_us
+alternate po_many run_pack empty_po empty_tables
+po2_us=$first_us pack_us=$second_us
+awk -v p="$po_us" -v d="$default_us" -v q="$po2_us" -v k="$pack_us" 'BEGIN {
+  printf "#default table of 1001 x 300 KB: %.3f s   PO export %.3f s   table/po %.2f\n", d / 1e6, p / 1e6, d / p
+  printf "pack of 1001 x 300 KB from their catalogs: %.3f s   PO export %.3f s   pack/po %.2f\n", k / 1e6, q / 1e6, k / q }'
+
 echo "in-process throughput:"
 build/bench-release/tarnex_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

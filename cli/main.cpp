@@ -77,6 +77,9 @@ int Run(int argc, char** argv) {
   how.revisionDate = tarnex::RevisionDateNow();
   how.generator = tarnex::GeneratorName();
   if (!options.translatedFolder.empty()) how.translatedFolder = platform.FullPath(options.translatedFolder);
+  how.section = options.section;
+  how.extension = options.extension;
+  how.tableEncoding = options.tableEncoding;
   std::vector<tarnex::Diagnostic> warnings;
   tarnex::ExportOutcome outcome;
   try {

@@ -10,6 +10,7 @@
 #include "cli/console_ui.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "core/app/forms/tbm_form.h"
 #include "core/text/errors.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
@@ -54,7 +55,16 @@ int Run(int argc, char** argv) {
   where.folder = platform.FullPath(options.reportFolder);
   if (!options.catalogFile.empty()) where.file = platform.FullPath(options.catalogFile);
   where.useFuzzy = options.useFuzzy;
+  where.section = tarnex::TbmSectionFor(options.language, options.section);
+  where.tableEncoding = options.tableEncoding;
   request.edited = options.form->edited(*options.form, where);
+  if (!options.tableFile.empty()) {
+    request.table = platform.FullPath(options.tableFile);
+    request.tableSection = where.section;
+    request.tableExtension = options.extension.empty()
+                                 ? options.language.substr(0, options.language.find('_'))
+                                 : options.extension;
+  }
   if (!options.outputFolder.empty()) {
     request.outputFolder = platform.FullPath(options.outputFolder);
     if (platform.Kind(request.outputFolder) != tarnex::FileKind::Directory) {
@@ -77,7 +87,19 @@ int Run(int argc, char** argv) {
         std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackStopped)).c_str());
         return kStopped;
       case tarnex::WriteBackOutcome::Written:
-        std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+        if (request.table.empty()) {
+          std::printf("%s\n", std::string(tarnex::Display(tarnex::texts::WriteBackCompleted)).c_str());
+        } else {
+          std::printf("%s\n", tarnex::Fill(tarnex::Display(tarnex::texts::TbmPackCompleted),
+                                           {request.table, std::to_string(result.tableEntries),
+                                            std::to_string(result.tableUntranslated)})
+                                   .c_str());
+        }
+        if (!result.definition.empty()) {
+          std::printf("%s\n", tarnex::Fill(tarnex::Display(tarnex::texts::TbmLanguageDefined),
+                                           {request.tableSection, result.definition})
+                                   .c_str());
+        }
         return kDone;
       default:
         return kDone;

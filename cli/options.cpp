@@ -5,6 +5,8 @@
 
 #include "cli/terminal.h"
 #include "core/catalog/po_header.h"
+#include "core/catalog/tbm_languages.h"
+#include "core/catalog/tbm_writer.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 
@@ -22,12 +24,37 @@ constexpr unsigned kLine3 = 1u << 2;
 constexpr unsigned kLine4 = 1u << 3;
 constexpr unsigned kLine5 = 1u << 4;
 constexpr unsigned kLine6 = 1u << 5;
+constexpr unsigned kLine7 = 1u << 6;
+constexpr unsigned kLine8 = 1u << 7;
 
 constexpr unsigned Bit(int id) { return 1u << id; }
 
 bool IsEncoding(std::string_view value) {
   ReportEncoding encoding;
   return ParseEncoding(std::string(value), encoding);
+}
+
+bool IsTableEncoding(std::string_view value) {
+  TbmEncoding encoding;
+  return ParseTableEncoding(std::string(value), encoding);
+}
+
+// The options of the translation tables, on no usage line (--help lists them).
+constexpr OptionSpec SectionOption(int id) {
+  return Valued(id, "--section", "NAME",
+                "a translation table's section NAME instead of the language's")
+      .Valid(IsTbmSectionName, texts::TbmBadSection);
+}
+constexpr OptionSpec ExtensionOption(int id) {
+  return Valued(id, "--extension", "EXT",
+                "the file extension of a language the engine lacks (default: its code)")
+      .Valid(IsTbmExtension, texts::TbmBadExtension);
+}
+constexpr OptionSpec TableEncodingOption(int id) {
+  return Valued(id, "--table-encoding", "E",
+                "utf-8 (the default) or windows-1252 (older packs): how a translation\n"
+                "table read is encoded")
+      .Valid(IsTableEncoding, texts::TbmUnknownTableEncoding);
 }
 
 constexpr OptionSpec HelpOption(int id) {
@@ -84,13 +111,17 @@ std::string FormHelp(std::string_view TextForm::*help) {
 namespace extract {
 enum Option : int {
   kFormat, kOutput, kCatalog, kLanguage, kTranslated, kYes, kNo, kEncoding, kHelp, kVersion,
+  kSection, kExtension, kTableEncoding,
 };
 }  // namespace extract
 
 // The forms --format names, from the table of forms, with the options that need each.
 const std::vector<OptionValue> kExtractForms = FormValues(&TextForm::exportHelp, [](const TextForm& form) {
   return (form.oneFile ? Bit(extract::kCatalog) : 0u) |
-         (form.translations ? Bit(extract::kLanguage) | Bit(extract::kTranslated) : 0u);
+         (form.translations ? Bit(extract::kLanguage) | Bit(extract::kTranslated) |
+                                  Bit(extract::kSection) | Bit(extract::kExtension) |
+                                  Bit(extract::kTableEncoding)
+                            : 0u);
 });
 const std::string kExtractFormHelp = FormHelp(&TextForm::exportHelp);
 
@@ -127,12 +158,18 @@ const OptionSpec kExtractOptions[] = {
         .Valid(IsEncoding, texts::UnknownEncoding),
     HelpOption(extract::kHelp),
     VersionOption(extract::kVersion),
+    SectionOption(extract::kSection).OnLines(kLine2),
+    ExtensionOption(extract::kExtension).OnLines(kLine2),
+    TableEncodingOption(extract::kTableEncoding).OnLines(kLine2),
 };
 
 constexpr OptionRule kExtractRules[] = {
     Needs(extract::kCatalog, extract::kFormat),
     Needs(extract::kLanguage, extract::kFormat),
     Needs(extract::kTranslated, extract::kFormat),
+    Needs(extract::kSection, extract::kFormat),
+    Needs(extract::kExtension, extract::kFormat),
+    Needs(extract::kTableEncoding, extract::kFormat),
 };
 
 const ToolSyntax kExtractSyntax{
@@ -151,29 +188,32 @@ const ToolSyntax kExtractSyntax{
 namespace merge {
 enum Option : int {
   kFormat, kReports, kCatalog, kUseFuzzy, kOutput, kInPlace, kNoBackup, kYes, kNo, kCheck,
-  kEncoding, kHelp, kVersion,
+  kEncoding, kHelp, kVersion, kTable, kLanguage, kSection, kExtension, kTableEncoding,
 };
 }  // namespace merge
 
 // The forms --format names: those that are written back, with the options that need each.
 const std::vector<OptionValue> kMergeForms = FormValues(&TextForm::writeBackHelp, [](const TextForm& form) {
-  return (form.oneFile ? Bit(merge::kCatalog) : 0u) | (form.fuzzy ? Bit(merge::kUseFuzzy) : 0u);
+  return (form.oneFile ? Bit(merge::kCatalog) : 0u) | (form.fuzzy ? Bit(merge::kUseFuzzy) : 0u) |
+         (form.translations ? Bit(merge::kLanguage) | Bit(merge::kSection) | Bit(merge::kExtension) |
+                                  Bit(merge::kTableEncoding)
+                            : 0u);
 });
 const std::string kMergeFormHelp = FormHelp(&TextForm::writeBackHelp);
 
 const OptionSpec kMergeOptions[] = {
     Valued(merge::kFormat, "--format", "FORM", kMergeFormHelp)
-        .RequiredOn(kLine4 | kLine5 | kLine6)
+        .RequiredOn(kLine4 | kLine5 | kLine6 | kLine8)
         .Values(kMergeForms, texts::UnknownFormat),
     // With --catalog every source's texts come from FILE, not from a folder.
     Valued(merge::kReports, "-r", "REPORT_DIR", "the folder of the reports (default: the current folder)")
         .Group("edited")
-        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6),
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6 | kLine7 | kLine8),
     Valued(merge::kCatalog, "--catalog", "FILE", "with po: one catalog FILE for all the sources")
         .Group("edited")
-        .OnLines(kLine4 | kLine5 | kLine6),
+        .OnLines(kLine4 | kLine5 | kLine6 | kLine8),
     Flag(merge::kUseFuzzy, "--use-fuzzy", "with po: take fuzzy translations too")
-        .OnLines(kLine4 | kLine5 | kLine6),
+        .OnLines(kLine4 | kLine5 | kLine6 | kLine8),
     Valued(merge::kOutput, "-o", "OUT_DIR", "write the merged files into OUT_DIR, under the sources' names")
         .RequiredOn(kLine1 | kLine4),
     Flag(merge::kInPlace, "--in-place", "replace each source, keeping the old one as NAME~")
@@ -181,37 +221,56 @@ const OptionSpec kMergeOptions[] = {
     Flag(merge::kNoBackup, "--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2 | kLine5),
     Flag(merge::kYes, "-y", "replace existing files without asking")
         .Group("answer")
-        .OnLines(kLine1 | kLine2 | kLine4 | kLine5),
+        .OnLines(kLine1 | kLine2 | kLine4 | kLine5 | kLine7 | kLine8),
     Flag(merge::kNo, "-n", "stop when a file exists already\n"
                            "(with neither, ask when standard input is a terminal, else stop)")
         .Group("answer")
-        .OnLines(kLine1 | kLine2 | kLine4 | kLine5),
+        .OnLines(kLine1 | kLine2 | kLine4 | kLine5 | kLine7 | kLine8),
     Flag(merge::kCheck, "--check", "check only, write nothing")
         .OnLines(kLine1 | kLine4)
         .RequiredOn(kLine3 | kLine6),
     Valued(merge::kEncoding, "--encoding", "E",
            "utf-8 when the sources are UTF-8 and the reports were written with\n"
            "tarnex-extract --encoding utf-8 (default: cp932)")
-        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6)
+        .OnLines(kLine1 | kLine2 | kLine3 | kLine4 | kLine5 | kLine6 | kLine7 | kLine8)
         .Valid(IsEncoding, texts::UnknownEncoding),
     HelpOption(merge::kHelp),
     VersionOption(merge::kVersion),
+    Valued(merge::kTable, "--table", "FILE",
+           "instead of -o or --in-place: write the translations as the translation\n"
+           "table FILE of FreeSpace Open (a language pack), not into the sources")
+        .RequiredOn(kLine7 | kLine8),
+    Valued(merge::kLanguage, "--language", "LL",
+           "with --format tbm or --table: the table's language, ll or ll_CC (default: ja)")
+        .OnLines(kLine4 | kLine5 | kLine6 | kLine7 | kLine8)
+        .Valid(IsLanguageCode, texts::BadLanguage),
+    SectionOption(merge::kSection).OnLines(kLine4 | kLine5 | kLine6 | kLine7 | kLine8),
+    ExtensionOption(merge::kExtension).OnLines(kLine4 | kLine5 | kLine6 | kLine7 | kLine8),
+    TableEncodingOption(merge::kTableEncoding).OnLines(kLine4 | kLine5 | kLine6 | kLine8),
 };
 
 constexpr OptionRule kMergeRules[] = {
     Excludes(merge::kOutput, merge::kInPlace),
-    // A check writes nothing, so it needs neither.
-    OneOf(merge::kOutput, merge::kInPlace, merge::kCheck),
+    Excludes(merge::kTable, merge::kOutput),
+    Excludes(merge::kTable, merge::kInPlace),
+    Excludes(merge::kTable, merge::kCheck),
+    // A check writes nothing, so it needs neither; a table is written instead.
+    OneOf(merge::kOutput, merge::kInPlace, merge::kCheck, merge::kTable),
     Excludes(merge::kInPlace, merge::kCheck, &texts::CheckWritesNothing),
     Needs(merge::kNoBackup, merge::kInPlace),
     Needs(merge::kCatalog, merge::kFormat),
     Needs(merge::kUseFuzzy, merge::kFormat),
+    Needs(merge::kTableEncoding, merge::kFormat),
+    // A table written has a language whatever the form.
+    Needs(merge::kLanguage, merge::kFormat, merge::kTable),
+    Needs(merge::kSection, merge::kFormat, merge::kTable),
+    Needs(merge::kExtension, merge::kFormat, merge::kTable),
 };
 
 const ToolSyntax kMergeSyntax{
     "tarnex-merge",
     "SOURCE",
-    6,
+    8,
     kMergeOptions,
     kMergeRules,
     "Checks each SOURCE (at most 1001) against its edited report REPORT_DIR/NAME_XSTR.txt and\n"
@@ -402,7 +461,9 @@ std::optional<UsageError> Broken(const OptionRule& rule, const ToolSyntax& synta
       if (given == nullptr || otherGiven == nullptr) return std::nullopt;
       return Wrong(rule.text != nullptr ? *rule.text : texts::OptionsExclude, {option.name, other.name});
     case OptionRule::Kind::Needs: {
-      if (given == nullptr) return std::nullopt;
+      if (given == nullptr || (rule.instead >= 0 && Last(options, rule.instead) != nullptr)) {
+        return std::nullopt;
+      }
       const bool listed = !other.values.empty();
       if (otherGiven != nullptr &&
           (!listed || (ValueOf(other, otherGiven->value)->allows & Bit(rule.option)) != 0)) {
@@ -413,7 +474,8 @@ std::optional<UsageError> Broken(const OptionRule& rule, const ToolSyntax& synta
       return Wrong(texts::OptionNeedsOption, {option.name, needed});
     }
     case OptionRule::Kind::OneOf:
-      if (given != nullptr || otherGiven != nullptr || Last(options, rule.instead) != nullptr) {
+      if (given != nullptr || otherGiven != nullptr || Last(options, rule.instead) != nullptr ||
+          (rule.also >= 0 && Last(options, rule.also) != nullptr)) {
         return std::nullopt;
       }
       return Wrong(texts::OneOfOptions, {Usage(option), Usage(other)});
@@ -462,7 +524,35 @@ std::variant<CommandLine, UsageError> CheckCommandLine(const std::vector<std::st
   return CommandLine{std::move(options), std::move(operands)};
 }
 
+// What a form's row asks of a command line beyond the rules: its one file named, and a section
+// for the language of a table it reads or writes.
+std::optional<UsageError> FormNeeds(const TextForm& form, bool oneFileGiven, const OptionSpec& oneFile,
+                                    bool needsSection, std::string_view language,
+                                    std::string_view section) {
+  if (form.needsOneFile && !oneFileGiven) {
+    return Wrong(texts::OptionNeedsOption, {"--format " + std::string(form.name), oneFile.name});
+  }
+  if (needsSection && section.empty() && !TbmLanguageOf(language)) {
+    return Wrong(texts::TbmNeedsSection, {language});
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool ParseTableEncoding(const std::string& value, TbmEncoding& encoding) {
+  std::string name;
+  for (const char c : value) name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (name == "utf-8" || name == "utf8") {
+    encoding = TbmEncoding::Utf8;
+    return true;
+  }
+  if (name == "windows-1252" || name == "cp1252") {
+    encoding = TbmEncoding::Windows1252;
+    return true;
+  }
+  return false;
+}
 
 bool ParseEncoding(const std::string& value, ReportEncoding& encoding) {
   std::string name;
@@ -517,7 +607,21 @@ std::variant<ExtractOptions, UsageError> ParseExtractOptions(const std::vector<s
         ParseEncoding(value, result.encoding);
         result.encodingGiven = true;
         break;
+      case extract::kSection:
+        result.section = value;
+        break;
+      case extract::kExtension:
+        result.extension = value;
+        break;
+      case extract::kTableEncoding:
+        ParseTableEncoding(value, result.tableEncoding);
+        break;
     }
+  }
+  if (auto error = FormNeeds(*result.form, !result.catalogFile.empty(), kExtractOptions[extract::kCatalog],
+                             !result.translatedFolder.empty() && result.form->tables,
+                             result.language, result.section)) {
+    return *error;
   }
   result.files = std::move(operands);
   return result;
@@ -570,7 +674,27 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
       case merge::kEncoding:
         ParseEncoding(value, result.encoding);
         break;
+      case merge::kTable:
+        result.tableFile = value;
+        break;
+      case merge::kLanguage:
+        result.language = value;
+        break;
+      case merge::kSection:
+        result.section = value;
+        break;
+      case merge::kExtension:
+        result.extension = value;
+        break;
+      case merge::kTableEncoding:
+        ParseTableEncoding(value, result.tableEncoding);
+        break;
     }
+  }
+  if (auto error = FormNeeds(*result.form, !result.catalogFile.empty(), kMergeOptions[merge::kCatalog],
+                             result.form->tables || !result.tableFile.empty(), result.language,
+                             result.section)) {
+    return *error;
   }
   result.sources = std::move(operands);
   return result;

@@ -83,7 +83,7 @@ struct OptionRule {
   enum class Kind {
     Excludes,  // option and other are not given together (message: text, or OptionsExclude)
     Needs,     // option is given only with other; when other takes values from a list, with
-               // one that allows option
+               // one that allows option; or with instead, when that is given
     OneOf,     // option or other is given, or instead, which the message leaves out
   };
   Kind kind;
@@ -91,16 +91,17 @@ struct OptionRule {
   int other;
   int instead = -1;
   const SystemText* text = nullptr;
+  int also = -1;  // OneOf: a fourth that may stand for them, which the message leaves out too
 };
 
 constexpr OptionRule Excludes(int option, int other, const SystemText* text = nullptr) {
   return {OptionRule::Kind::Excludes, option, other, -1, text};
 }
-constexpr OptionRule Needs(int option, int other) {
-  return {OptionRule::Kind::Needs, option, other, -1, nullptr};
+constexpr OptionRule Needs(int option, int other, int instead = -1) {
+  return {OptionRule::Kind::Needs, option, other, instead, nullptr};
 }
-constexpr OptionRule OneOf(int option, int other, int instead) {
-  return {OptionRule::Kind::OneOf, option, other, instead, nullptr};
+constexpr OptionRule OneOf(int option, int other, int instead, int also = -1) {
+  return {OptionRule::Kind::OneOf, option, other, instead, nullptr, also};
 }
 
 // A tool's command line: its options, its rules, and what its --help says around them.
@@ -147,6 +148,8 @@ std::variant<ParsedArguments, UsageError> ParseArguments(const std::vector<std::
 // The value of --encoding: "utf-8" or "cp932" (any case; "utf8" and "shift_jis" too). False for
 // any other.
 bool ParseEncoding(const std::string& value, ReportEncoding& encoding);
+// The value of --table-encoding: "utf-8" or "windows-1252" (any case; "utf8" and "cp1252" too).
+bool ParseTableEncoding(const std::string& value, TbmEncoding& encoding);
 
 struct ExtractOptions {
   enum class Action { Run, Help, Version };
@@ -159,6 +162,9 @@ struct ExtractOptions {
   Answer answer = Answer::Ask;
   ReportEncoding encoding = ReportEncoding::Cp932;
   bool encodingGiven = false;
+  std::string section;    // a table's section instead of the language's
+  std::string extension;  // a defined language's extension
+  TbmEncoding tableEncoding = TbmEncoding::Utf8;
   std::vector<std::string> files;
 };
 
@@ -179,6 +185,11 @@ struct MergeOptions {
   const TextForm* form = &ReportForm();  // --format: the form the texts come back in
   std::string catalogFile;  // one catalog for every source
   bool useFuzzy = false;
+  std::string tableFile;        // --table: the translations written as this table instead
+  std::string language = "ja";  // the table's language
+  std::string section;          // a table's section instead of the language's
+  std::string extension;        // a defined language's extension
+  TbmEncoding tableEncoding = TbmEncoding::Utf8;
   std::vector<std::string> sources;
 };
 

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for SECONDS (default 60) on its
 # seed corpus (fuzz/corpus for xstr_fuzz, fuzz/merge_corpus for merge_fuzz, fuzz/catalog_corpus
-# for catalog_fuzz); new inputs they
+# for catalog_fuzz, fuzz/tbm_corpus for tbm_fuzz); new inputs they
 # find stay in the build folder (build/fuzzer, or build/fuzzer-fast with --fast). ASan and UBSan are on unless --fast is given (several times
 # the executions per second, for long runs).
-# Usage: scripts/fuzz.sh [SECONDS] [--fast] [TARGET]   (TARGET: xstr_fuzz, merge_fuzz or
-# catalog_fuzz; all three when not given)
+# Usage: scripts/fuzz.sh [SECONDS] [--fast] [TARGET]   (TARGET: xstr_fuzz, merge_fuzz,
+# catalog_fuzz or tbm_fuzz; all four when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mode=${2:-}
 targets=("${3:-xstr_fuzz}")
-[ -z "${3:-}" ] && targets=(xstr_fuzz merge_fuzz catalog_fuzz)
+[ -z "${3:-}" ] && targets=(xstr_fuzz merge_fuzz catalog_fuzz tbm_fuzz)
 clang=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$clang" ]; then
   echo "fuzz.sh: clang++ not found, the fuzz target is not built (scripts/install-deps.sh fuzz)"
@@ -28,6 +28,7 @@ for target in "${targets[@]}"; do
   corpus=fuzz/corpus
   [ "$target" = merge_fuzz ] && corpus=fuzz/merge_corpus
   [ "$target" = catalog_fuzz ] && corpus=fuzz/catalog_corpus
+  [ "$target" = tbm_fuzz ] && corpus=fuzz/tbm_corpus
   mkdir -p "$build/$target-corpus"
   echo "== $target for $seconds s"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -100,11 +100,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Utf8Action->setCheckable(true);
   PoAction = new QAction(Shown(*tarnex::CheckedForm().menuItem), this);
   PoAction->setCheckable(true);
+  PackAction = new QAction(Shown(tarnex::texts::TbmTableMenu), this);
   addAction(WriteBackAction);
   addAction(Utf8Action);
   addAction(PoAction);
+  addAction(PackAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
+  connect(PackAction, &QAction::triggered, this, &TForm1::PackClick);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -171,6 +174,10 @@ void TForm1::Button3Click() { close(); }
 
 void TForm1::WriteBackClick() {
   tarnex::ui::RunGuarded([this] { state_->WriteBackTranslations(); });
+}
+
+void TForm1::PackClick() {
+  tarnex::ui::RunGuarded([this] { state_->ExportLanguagePack(); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

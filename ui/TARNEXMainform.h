@@ -46,6 +46,9 @@ class TForm1 : public QWidget {
   // A check item in it: the translations go out and come back as PO catalogs (NAME.po) for
   // the translators' tools, and the notes say so. Remembered between runs.
   QAction* PoAction;
+  // The item that writes the translations (from the reports or the catalogs, as PoAction
+  // says) as FreeSpace Open's pack tstrings_ja-tlc.tbm into a chosen folder.
+  QAction* PackAction;
 
   // The working state of the run; null only outside FormCreate .. FormDestroy.
   tarnex::Session* State() const { return state_.get(); }
@@ -56,6 +59,7 @@ class TForm1 : public QWidget {
   void Button2Click();
   void Button3Click();
   void WriteBackClick();
+  void PackClick();
   void Utf8Toggled(bool on);
   void PoToggled(bool on);
 

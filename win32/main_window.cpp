@@ -66,6 +66,7 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
     AppendMenuA(system, MF_STRING, WriteBackCommand, WriteBackItem());
     AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
     AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
+    AppendMenuA(system, MF_STRING, PackCommand, texts::TbmTableMenu.cp932.data());
   }
 }
 
@@ -150,6 +151,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PoToggle();
         return 0;
       }
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == PackCommand) {
+        PackClick();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
           case layout::Button1:
@@ -177,6 +182,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if ((wParam & 0xFFF0) == PoCommand) {
         PoToggle();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == PackCommand) {
+        PackClick();
         return 0;
       }
       break;
@@ -231,6 +240,10 @@ void MainWindow::WriteBackClick() {
   RunHandler([this] { session_.WriteBackTranslations(); });
 }
 
+void MainWindow::PackClick() {
+  RunHandler([this] { session_.ExportLanguagePack(); });
+}
+
 // The context menu at the mouse, or (from the keyboard, at = -1) at the window's top left.
 void MainWindow::ShowContextMenu(LPARAM at) {
   POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
@@ -243,12 +256,14 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   AppendMenuA(menu, MF_STRING, WriteBackCommand, WriteBackItem());
   AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
   AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
+  AppendMenuA(menu, MF_STRING, PackCommand, texts::TbmTableMenu.cp932.data());
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == WriteBackCommand) WriteBackClick();
   if (chosen == Utf8Command) Utf8Toggle();
   if (chosen == PoCommand) PoToggle();
+  if (chosen == PackCommand) PackClick();
 }
 
 UINT MainWindow::Utf8Check() const {

@@ -29,6 +29,9 @@ class MainWindow {
   static constexpr UINT Utf8Command = 0x0120;
   // The check item "translations as PO catalogs", in both menus; remembered between runs.
   static constexpr UINT PoCommand = 0x0130;
+  // The item that writes the translations as FreeSpace Open's pack tstrings_ja-tlc.tbm, in
+  // both menus.
+  static constexpr UINT PackCommand = 0x0140;
 
   HWND Handle() const { return window_; }
   void Show(int showCommand);
@@ -43,6 +46,7 @@ class MainWindow {
   void Button2Click();
   void Button3Click();
   void WriteBackClick();
+  void PackClick();
   void Utf8Toggle();
   UINT Utf8Check() const;  // MF_CHECKED when the sources are taken for UTF-8
   void PoToggle();

@@ -69,7 +69,11 @@ std::vector<std::string> DiagnosticList(const std::vector<Diagnostic>& diagnosti
   return lines;
 }
 
-WriteBackOutcome Session::WriteBackTranslations() {
+WriteBackOutcome Session::WriteBackTranslations() { return WriteBackInto({}); }
+
+WriteBackOutcome Session::ExportLanguagePack() { return WriteBackInto(std::string(kPackName)); }
+
+WriteBackOutcome Session::WriteBackInto(const std::string& table) {
   if (LoadedCount == 0) {
     ui_.Inform(std::string(Display(texts::NothingLoaded)), {});
     return WriteBackOutcome::Cancelled;
@@ -84,10 +88,17 @@ WriteBackOutcome Session::WriteBackTranslations() {
   const std::string& lastSource = LoadedFiles[static_cast<std::size_t>(LoadedCount - 1)];
   request.outputFolder =
       !LastWriteBackDir.empty() ? LastWriteBackDir : ExtractFileDir(lastSource);
-  if (!ui_.SelectFolder(texts::WriteBackFolderPrompt, request.outputFolder)) {
+  if (!ui_.SelectFolder(table.empty() ? texts::WriteBackFolderPrompt : texts::TbmFolderPrompt,
+                        request.outputFolder)) {
     return WriteBackOutcome::Cancelled;
   }
-  LastWriteBackDir = request.outputFolder;
+  if (table.empty()) {
+    LastWriteBackDir = request.outputFolder;
+  } else {
+    request.table = JoinPath(request.outputFolder, table);
+    request.tableSection = "Japanese";
+    request.tableExtension = "ja";
+  }
   request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
   request.encoding = Encoding;
   request.edited = Form->edited(*Form, where);
@@ -105,8 +116,18 @@ WriteBackOutcome Session::WriteBackTranslations() {
     ui_.Inform(std::string(Display(texts::WriteBackStopped)), {});
     return result.outcome;
   }
-  ui_.Inform(std::string(Display(texts::WriteBackCompleted)) + "\n" + result.summary,
-             DiagnosticList(result.problems, Severity::Warning));
+  std::string message;
+  if (table.empty()) {
+    message = std::string(Display(texts::WriteBackCompleted)) + "\n" + result.summary;
+  } else {
+    message = Fill(Display(texts::TbmPackCompleted),
+                   {request.table, std::to_string(result.tableEntries),
+                    std::to_string(result.tableUntranslated)});
+    if (!result.definition.empty()) {
+      message += "\n" + Fill(Display(texts::TbmLanguageDefined), {request.tableSection, result.definition});
+    }
+  }
+  ui_.Inform(message, DiagnosticList(result.problems, Severity::Warning));
   return result.outcome;
 }
 

@@ -69,6 +69,11 @@ class Session {
   // writes every merged source or, when a check found an error, nothing (EWriteBackRefused
   // then names the first problems).
   WriteBackOutcome WriteBackTranslations();
+  // The windows' pack item: as WriteBackTranslations, but the translations go into the
+  // Japanese pack kPackName (with its language's definition) in the folder chosen second,
+  // never into the sources; the completion message counts its entries.
+  WriteBackOutcome ExportLanguagePack();
+  static constexpr std::string_view kPackName = "tstrings_ja-tlc.tbm";
 
   // Builds the report of slot k into ReportLines, its blocks into BatchBlocks().
   void ExtractXstrBlocks(int k);
@@ -102,6 +107,9 @@ class Session {
   XstrBlocks& BatchBlocks() { return batchBlocks_; }
 
  private:
+  // The write-back of the windows: into the sources, or into the pack table when named.
+  WriteBackOutcome WriteBackInto(const std::string& table);
+
   UserInterface& ui_;
   XstrBlocks batchBlocks_;
 };

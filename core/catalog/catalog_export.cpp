@@ -4,6 +4,7 @@
 #include <charconv>
 #include <new>
 
+#include "core/catalog/tbm_writer.h"
 #include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
@@ -142,6 +143,13 @@ void CatalogBuilder::AddSource(const std::string& path, std::string_view referen
   Add(path, referenceName, source, blocks, &translated);
 }
 
+void CatalogBuilder::AddSource(const std::string& path, std::string_view referenceName,
+                               const TStringList& source, const XstrBlocks& blocks,
+                               const TbmSection& table, const std::string& tablePath) {
+  const FromTable from{table, tablePath};
+  Add(path, referenceName, source, blocks, nullptr, &from);
+}
+
 CatalogBuilder::Piece CatalogBuilder::Append(std::string& text, std::string_view piece) {
   // The pieces' offsets are 32 bits: a batch whose texts outgrow them is out of memory.
   if (text.size() + piece.size() > kNone) throw std::bad_alloc();
@@ -152,7 +160,7 @@ CatalogBuilder::Piece CatalogBuilder::Append(std::string& text, std::string_view
 
 void CatalogBuilder::Add(const std::string& path, std::string_view referenceName,
                          const TStringList& source, const XstrBlocks& blocks,
-                         const TranslatedSource* translated) {
+                         const TranslatedSource* translated, const FromTable* table) {
   // At most one entry and one occurrence per statement: grown once, not statement by statement.
   const auto grow = [](auto& list, std::size_t most) {
     if (list.capacity() < most) list.reserve(std::max(most, list.capacity() * 2));
@@ -198,22 +206,34 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     }
     entry.last = index;
 
-    if (translated == nullptr) continue;
-    const XstrStatement& other = translated->blocks.statements[k];
-    if (!other.textClosed) continue;
-    const int line = other.xstr.line + 1;
-    if (!DecodeText(conversion_, codePage_, StatementText(translated->lines, other), translation_,
-                    bad)) {
-      warnings_.push_back({Severity::Warning, translated->path, line, 0,
-                           std::string(Display(texts::TranslationDoesNotDecode))});
-      continue;
+    const std::string* from = nullptr;
+    int line = 0;
+    if (table != nullptr) {
+      if (!statement.HasNumber() || !IsTbmNumber(statement.number)) continue;
+      const TbmEntry* found = table->section.Find(statement.number);
+      if (found == nullptr) continue;
+      translation_ = TbmTextWithLf(found->text);
+      from = &table->path;
+      line = found->textPlace.line;
+    } else {
+      if (translated == nullptr) continue;
+      const XstrStatement& other = translated->blocks.statements[k];
+      if (!other.textClosed) continue;
+      from = &translated->path;
+      line = other.xstr.line + 1;
+      if (!DecodeText(conversion_, codePage_, StatementText(translated->lines, other), translation_,
+                      bad)) {
+        warnings_.push_back({Severity::Warning, translated->path, line, 0,
+                             std::string(Display(texts::TranslationDoesNotDecode))});
+        continue;
+      }
     }
     if (translation_ == View(ids_, entry.id)) continue;
-    const auto [first, fresh] = translatedAt_.try_emplace(at, Translation{translated->path, line});
+    const auto [first, fresh] = translatedAt_.try_emplace(at, Translation{*from, line});
     if (fresh) {
       entry.translation = Append(translations_, translation_);
     } else if (View(translations_, entry.translation) != translation_) {
-      warnings_.push_back({Severity::Warning, translated->path, line, 0,
+      warnings_.push_back({Severity::Warning, *from, line, 0,
                            Fill(Display(texts::TranslatedTwoWays),
                                 {first->second.path, std::to_string(first->second.line)})});
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/catalog/po_file.h"
+#include "core/catalog/tbm_reader.h"
 #include "core/platform/decode_text.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
@@ -49,6 +50,11 @@ class CatalogBuilder {
   void AddSource(const std::string& path, std::string_view referenceName, const TStringList& source,
                  const XstrBlocks& blocks, const TranslatedSource& translated);
 
+  // The same, each statement's translation being the entry of its number in the section table
+  // of a translation table (read from tablePath) when that differs from its text; a text that
+  // two numbers translate differently keeps the first translation, with a warning naming both.
+  void AddSource(const std::string& path, std::string_view referenceName, const TStringList& source,
+                 const XstrBlocks& blocks, const TbmSection& table, const std::string& tablePath);
   // Forgets every entry and warning, keeping the memory for the next source.
   void Clear();
 
@@ -105,8 +111,13 @@ class CatalogBuilder {
     int line = 0;
   };
 
+  struct FromTable {
+    const TbmSection& section;
+    const std::string& path;
+  };
   void Add(const std::string& path, std::string_view referenceName, const TStringList& source,
-           const XstrBlocks& blocks, const TranslatedSource* translated);
+           const XstrBlocks& blocks, const TranslatedSource* translated,
+           const FromTable* table = nullptr);
   static std::string_view View(const std::string& text, Piece piece) {
     return std::string_view(text).substr(piece.begin, piece.size);
   }

@@ -6,6 +6,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "core/catalog/tbm_export.h"
+#include "core/catalog/tbm_languages.h"
 #include "core/memory/parallel_for.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_io.h"
@@ -33,6 +35,7 @@ struct Checked {
   TranslationCounts counts;
   std::vector<bool> matched;       // with one edited file for the batch: its entries matched
   std::vector<PendingFile> files;  // in the order they are put in place: the backup first
+  TbmSourceTexts tableTexts;  // for a table: the source's texts and their translations
 };
 
 // The buffers of one thread, grown once for the largest file: a batch takes little more memory
@@ -42,6 +45,8 @@ struct Buffers {
   XstrBlocks blocks;
   std::string merged;
   EditedScratch edited;
+  TStringList mergedLines;  // for a table: the merged source, as its translated version
+  XstrBlocks mergedBlocks;
 };
 
 // Appends the problems that a reader found in file.
@@ -60,13 +65,28 @@ std::string TargetOf(const WriteBackRequest& request, const std::string& source)
 // Checks the texts that reader found against the source and, when they passed and write is
 // set, writes the pair's files beside their places.
 void MergePair(const WriteBackRequest& request, const std::string& source, bool write,
-               Buffers& buffers, const EditedTexts& reader, Checked& checked) {
+               Buffers& buffers, const EditedTexts& reader, const TbmBuilder* table,
+               Checked& checked) {
   const SourceMerge pair(buffers.source, buffers.blocks, reader, request.encoding);
   checked.problems = pair.Problems();
   checked.errors = pair.Errors();
   checked.texts = pair.Texts();
   checked.textsChanged = pair.TextsChanged();
-  if (checked.errors == 0 && write) {
+  if (checked.errors == 0 && write && table != nullptr) {
+    // The merged source is the source's translated version, read while the pair is at hand.
+    const std::string_view merged =
+        checked.textsChanged == 0 ? buffers.source.Bytes() : (pair.Merge(buffers.merged), buffers.merged);
+    ByteBuffer bytes;
+    bytes.reserve(merged.size() + 1);
+    bytes.append(merged);
+    buffers.mergedLines.AssignText(std::move(bytes));
+    Platform& platform = CurrentPlatform();
+    FindXstrBlocks(buffers.mergedLines,
+                   SearchCodePage(request.encoding, platform.ActiveCodePage()), buffers.mergedBlocks);
+    checked.tableTexts = table->Collect(
+        source, platform.Conversion().FileNameInUtf8(ExtractFileName(source)), buffers.source,
+        buffers.blocks, TranslatedSource{source, buffers.mergedLines, buffers.mergedBlocks});
+  } else if (checked.errors == 0 && write) {
     const std::string_view bytes = buffers.source.Bytes();
     if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
     if (checked.textsChanged == 0) {
@@ -86,7 +106,7 @@ int CountErrors(const std::vector<Diagnostic>& problems) {
 // Reads and checks one pair; when it passed and write is set, writes its files beside their
 // places.
 void CheckPair(const WriteBackRequest& request, const std::string& source, bool write,
-               Buffers& buffers, Checked& checked) {
+               Buffers& buffers, const TbmBuilder* table, Checked& checked) {
   Platform& platform = CurrentPlatform();
   LoadReusing(buffers.source, source);
   FindXstrBlocks(buffers.source, SearchCodePage(request.encoding, platform.ActiveCodePage()),
@@ -94,7 +114,7 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
   EditedReading reading;
   request.edited->Read(EditedPair{source, buffers.source, buffers.blocks, request.encoding},
                        buffers.edited, reading, [&](const EditedTexts& reader) {
-                         MergePair(request, source, write, buffers, reader, checked);
+                         MergePair(request, source, write, buffers, reader, table, checked);
                        });
   if (!reading.problems.empty()) {
     checked.problems = std::move(reading.problems);
@@ -127,6 +147,45 @@ int Threads() {
   return std::max(1, std::min(CurrentPlatform().Threads(), machine));
 }
 
+// The table of a batch that passed: each source's texts, collected with its merged form as its
+// translated version, added in the order of the sources.
+template <typename Done>
+WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>& checked,
+                           TbmBuilder& builder, UserInterface& ui, WriteBackResult& result,
+                           Done done) {
+  Platform& platform = CurrentPlatform();
+  for (Checked& pair : checked) builder.Accept(std::move(pair.tableTexts));
+  for (Diagnostic& warning : builder.Warnings()) result.problems.push_back(std::move(warning));
+  result.warnings = static_cast<int>(result.problems.size()) - result.errors;
+  result.tableEntries = builder.EntryCount();
+  result.tableUntranslated = builder.Untranslated();
+
+  std::vector<PendingFile> files;
+  files.emplace_back(request.table, builder.Write(request.tableSection));
+  if (!IsBuiltInTbmSection(request.tableSection)) {
+    result.definition = TbmLanguageDefinitionPath(request.table);
+    files.emplace_back(result.definition,
+                       TbmLanguageDefinition(request.tableSection, request.tableExtension));
+  }
+  for (const std::string& path : {request.table, result.definition}) {
+    if (path.empty() || !FileExists(path)) continue;
+    if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {path}))) {
+      result.definition.clear();
+      return done(WriteBackOutcome::Stopped);
+    }
+    break;
+  }
+  std::vector<PendingFile*> pending;
+  for (PendingFile& file : files) pending.push_back(&file);
+  for (const KeptFile& left : CommitTogether(pending)) {
+    result.problems.push_back({Severity::Warning, left.kept, 0, 0,
+                               Fill(Display(texts::KeptFileLeft),
+                                    {platform.FullPath(left.path), left.reason})});
+    ++result.warnings;
+  }
+  return done(WriteBackOutcome::Written);
+}
+
 }  // namespace
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
@@ -143,7 +202,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
       }
     }
   }
-  if (!request.inPlace && !request.checkOnly) {
+  if (!request.inPlace && !request.checkOnly && request.table.empty()) {
     // The sources are replaced only in place: an output folder that holds one is refused,
     // however either is written.
     const std::string output = FolderKey(request.outputFolder);
@@ -176,13 +235,22 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
     }
   }
   std::vector<Checked> checked(count);
+  // A table is built of every pair's texts, collected on the pair's thread.
+  std::unique_ptr<TbmBuilder> table;
+  if (!request.table.empty()) {
+    Platform& platform = CurrentPlatform();
+    table = std::make_unique<TbmBuilder>(
+        TbmBuilder::Texts::Translations,
+        request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number(),
+        platform.Conversion());
+  }
   {
     const int threads = Threads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {
       CheckPair(request, request.sources[k], !failed.load(),
-                buffers[static_cast<std::size_t>(worker)], checked[k]);
+                buffers[static_cast<std::size_t>(worker)], table.get(), checked[k]);
       if (checked[k].errors > 0) failed.store(true);
     });
   }
@@ -204,6 +272,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
   if (request.checkOnly) return done(WriteBackOutcome::Checked);
+  if (table) return WriteTable(request, checked, *table, ui, result, done);
 
   // One question, before anything is put in place, when a file would be replaced.
   for (const std::string& source : request.sources) {

@@ -5,6 +5,7 @@
 // they put in place, together: when one cannot be, those already in place are taken back. Else
 // the temporary files are removed and nothing has changed.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct WriteBackRequest {
   bool backup = true;                    // in place: keep the old source as NAME~ first
   bool checkOnly = false;                // check, write nothing
   ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
+  // Instead of the sources: the translations, as the sources merged with them would hold them,
+  // written as the translation table table (a language pack, tbm_export.h) of tableSection;
+  // a section the engine lacks gets its definition beside it, with tableExtension.
+  std::string table;
+  std::string tableSection;
+  std::string tableExtension;
 };
 
 enum class WriteBackOutcome {
@@ -46,6 +53,11 @@ struct WriteBackResult {
   int textsChanged = 0;
   TranslationCounts counts;  // the entries of the edited files that the sources matched
   std::string summary;       // the summary line, as the platform shows it
+  // A table written: its entries, the numbers it left out untranslated, and the language's
+  // definition written beside it (empty: none).
+  std::size_t tableEntries = 0;
+  std::size_t tableUntranslated = 0;
+  std::string definition;
 };
 
 std::string BackupPathOf(const std::string& source);

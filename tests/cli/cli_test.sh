@@ -79,6 +79,6 @@ run --bogus x
 check "a usage error in Japanese, then the usage line" \
   test "$(cat "$work/stderr")" = "tarnex-extract: error: 「--bogus」というオプションはありません。
 usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...
-       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] [--translated TDIR] [-y | -n] [--encoding utf-8|cp932] FILE..."
+       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] [--translated TDIR] [-y | -n] [--encoding utf-8|cp932] [--section NAME] [--extension EXT] [--table-encoding E] FILE..."
 
 finish

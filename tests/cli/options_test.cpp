@@ -82,8 +82,8 @@ TEST(OptionsTest, ExtractUsageErrors) {
       {{"--help=x"}, "「--help=x」というオプションはありません。"},
       {{"-yo"}, "オプション -o には値が必要です。"},
       {{"a", "--format"}, "オプション --format には値が必要です。"},
-      {{"--format=xml", "a"}, "--format の値「xml」は使えません（report, po, pot のどれかです）。"},
-      {{"--format", "PO", "a"}, "--format の値「PO」は使えません（report, po, pot のどれかです）。"},
+      {{"--format=xml", "a"}, "--format の値「xml」は使えません（report, po, pot, tbm のどれかです）。"},
+      {{"--format", "PO", "a"}, "--format の値「PO」は使えません（report, po, pot, tbm のどれかです）。"},
       {{"--format=po", "--language=japanese", "a"},
        "--language の値「japanese」は言語のコード（ja や pt_BR のような ll か ll_CC）ではありません。"},
       {{"--encoding=latin1", "a"}, "「latin1」という文字コードは扱えません（utf-8 か cp932 を指定してください）。"},
@@ -91,10 +91,10 @@ TEST(OptionsTest, ExtractUsageErrors) {
       {{"--format=po", "-o", "x", "--catalog", "all.po", "a"}, "-o と --catalog は一緒に指定できません。"},
       {{"--catalog=all.po", "--format=pot", "-ox", "a"}, "-o と --catalog は一緒に指定できません。"},
       // What needs --format needs one of its values.
-      {{"--catalog=all.po", "a"}, "--catalog は --format po|pot と一緒に指定してください。"},
-      {{"--format=report", "--catalog=all.po", "a"}, "--catalog は --format po|pot と一緒に指定してください。"},
-      {{"--format=pot", "--language=ja", "a"}, "--language は --format po と一緒に指定してください。"},
-      {{"--format=po", "--format=pot", "--translated=t", "a"}, "--translated は --format po と一緒に指定してください。"},
+      {{"--catalog=all.po", "a"}, "--catalog は --format po|pot|tbm と一緒に指定してください。"},
+      {{"--format=report", "--catalog=all.po", "a"}, "--catalog は --format po|pot|tbm と一緒に指定してください。"},
+      {{"--format=pot", "--language=ja", "a"}, "--language は --format po|tbm と一緒に指定してください。"},
+      {{"--format=po", "--format=pot", "--translated=t", "a"}, "--translated は --format po|tbm と一緒に指定してください。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -166,9 +166,9 @@ TEST(OptionsTest, MergeCommandLines) {
       {{"--format=po", "-o", "x"}, "SOURCE が指定されていません。", "", "", false, true, false, Answer::Ask},
       // --catalog names the one catalog of every source: no folder to read them from.
       {{"--format=po", "-r", "rep", "--catalog", "all.po", "--check", "a"}, "-r と --catalog は一緒に指定できません。", "", "", false, true, false, Answer::Ask},
-      {{"--catalog=all.po", "--check", "a"}, "--catalog は --format po と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
+      {{"--catalog=all.po", "--check", "a"}, "--catalog は --format po|tbm と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
       {{"--format=report", "--use-fuzzy", "--check", "a"}, "--use-fuzzy は --format po と一緒に指定してください。", "", "", false, true, false, Answer::Ask},
-      {{"--format=csv", "--check", "a"}, "--format の値「csv」は使えません（report, po のどれかです）。", "", "", false, true, false, Answer::Ask},
+      {{"--format=csv", "--check", "a"}, "--format の値「csv」は使えません（report, po, tbm のどれかです）。", "", "", false, true, false, Answer::Ask},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -242,17 +242,25 @@ TEST(OptionsTest, TheUsageLinesOfBothTools) {
             "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n"
             "       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] "
             "[--translated TDIR] [-y | -n] "
-            "[--encoding utf-8|cp932] FILE...\n");
+            "[--encoding utf-8|cp932] [--section NAME] [--extension EXT] [--table-encoding E] FILE...\n");
   EXPECT_EQ(UsageLines(MergeSyntax()),
             "usage: tarnex-merge [-r REPORT_DIR] -o OUT_DIR [-y | -n] [--check] [--encoding E] SOURCE...\n"
             "       tarnex-merge [-r REPORT_DIR] --in-place [--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
             "       tarnex-merge [-r REPORT_DIR] --check [--encoding E] SOURCE...\n"
             "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] -o OUT_DIR "
-            "[-y | -n] [--check] [--encoding E] SOURCE...\n"
+            "[-y | -n] [--check] [--encoding E] [--language LL] [--section NAME] [--extension EXT] "
+            "[--table-encoding E] SOURCE...\n"
             "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] --in-place "
-            "[--no-backup] [-y | -n] [--encoding E] SOURCE...\n"
+            "[--no-backup] [-y | -n] [--encoding E] [--language LL] [--section NAME] [--extension EXT] "
+            "[--table-encoding E] SOURCE...\n"
             "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] --check "
-            "[--encoding E] SOURCE...\n");
+            "[--encoding E] [--language LL] [--section NAME] [--extension EXT] [--table-encoding E] "
+            "SOURCE...\n"
+            "       tarnex-merge [-r REPORT_DIR] [-y | -n] [--encoding E] --table FILE [--language LL] "
+            "[--section NAME] [--extension EXT] SOURCE...\n"
+            "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] [-y | -n] "
+            "[--encoding E] --table FILE [--language LL] [--section NAME] [--extension EXT] "
+            "[--table-encoding E] SOURCE...\n");
 }
 
 // The words of a text that look like options: "-o", "--in-place" (in "[-y | -n]" too).
@@ -275,6 +283,7 @@ std::string ValueFor(const OptionSpec& option) {
   if (option.name == "--encoding") return "utf-8";
   if (option.name == "--format") return "po";
   if (option.name == "--language") return "ja";
+  if (option.name == "--table-encoding") return "windows-1252";
   return "x";
 }
 

@@ -409,6 +409,49 @@ class MainFormTest : public QObject {
     QVERIFY(!QFile::exists(merged + "/a.fs2"));
   }
 
+  // The pack item writes the translations of the reports as tstrings_ja-tlc.tbm with its
+  // definition into the folder chosen second; a report with an error goes to the error box.
+  void packFromTheContextMenu() {
+    TForm1 form;
+    QCOMPARE(form.actions().indexOf(form.PackAction), form.actions().indexOf(form.PoAction) + 1);
+    QCOMPARE(form.PackAction->text(), QStringLiteral("FSO用の翻訳テーブル(-tlc.tbm)を書き出す..."));
+    {
+      ModalAnswerer answers({PickFiles({a_}), ChooseFolder(out_), ClickBoxButton("OK")});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QTest::mouseClick(form.Button2, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    const QString report = out_ + "/a.fs2_XSTR.txt";
+    QByteArray edited = ReadFile(report);
+    edited.replace("XSTR(\"A\", 1)", "XSTR(\"Alpha\", 1)");
+    WriteFile(report, edited);
+    QVERIFY(QDir(dir_.path()).mkdir("pack"));
+    const QString pack = dir_.filePath("pack");
+    BoxSeen done;
+    {
+      ModalAnswerer answers({ChooseFolder(out_), ChooseFolder(pack), ClickBoxButton("OK", &done)});
+      form.PackAction->trigger();
+      QVERIFY(answers.Done());
+    }
+    QVERIFY2(done.text.contains("1 件の訳"), qPrintable(done.text));
+    QCOMPARE(ReadFile(pack + "/tstrings_ja-tlc.tbm"),
+             QByteArray("#Japanese\r\n\r\n; a.fs2\r\n1, \"Alpha\"\r\n\r\n#End\r\n"));
+    QVERIFY(QFile::exists(pack + "/tstrings_ja-lcl.tbm"));
+    QCOMPARE(ReadFile(a_), QByteArray("$Name: XSTR(\"A\", 1)\r\n"));
+
+    edited.replace("$Name", "$NAME");
+    WriteFile(report, edited);
+    QFile::remove(pack + "/tstrings_ja-tlc.tbm");
+    BoxSeen error;
+    {
+      ModalAnswerer answers({ChooseFolder(out_), ChooseFolder(pack), ClickBoxButton("OK", &error)});
+      form.PackAction->trigger();
+      QVERIFY(answers.Done());
+    }
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(!QFile::exists(pack + "/tstrings_ja-tlc.tbm"));
+  }
+
   // A translation the game would cut is written, and the completion box lists its warning
   // with the write-back's other problems.
   void theCompletionBoxListsATextOverItsFieldsLimit() {

@@ -115,6 +115,17 @@ TEST_F(MainWindowTest, TheUtf8ItemIsRememberedInTheRegistry) {
   EXPECT_FALSE(ReadUtf8Setting());
 }
 
+// The pack item stands in the system menu after the PO item, and with nothing loaded says so.
+TEST_F(MainWindowTest, ThePackItemIsInTheSystemMenu) {
+  MainWindow form(GetModuleHandleA(nullptr));
+  ASSERT_NE(form.Handle(), nullptr);
+  char item[256] = {};
+  ASSERT_GT(GetMenuStringA(GetSystemMenu(form.Handle(), FALSE), MainWindow::PackCommand, item,
+                           sizeof item, MF_BYCOMMAND),
+            0);
+  EXPECT_EQ(std::string(item), texts::TbmTableMenu.cp932);
+}
+
 // The PO check item in the system menu switches the session to catalogs and the notes to their
 // names, is remembered for the next window, and unchecked gives the notes back as designed.
 TEST_F(MainWindowTest, ThePoItemSwitchesTheNotesAndIsRememberedInTheRegistry) {

@@ -9,10 +9,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/app/main_form_layout.h"
 #include "core/catalog/catalog_export.h"
+#include "core/catalog/tbm_reader.h"
 #include "core/text/texts.h"
 #include "core/write_back/edited_batch.h"
 
@@ -29,8 +31,13 @@ struct ExportSettings {
   std::string revisionDate;     // PO-Revision-Date, "YYYY-MM-DD HH:MM+ZZZZ"
   std::string generator;        // X-Generator: the program's name and version
   // The folder of translated versions of the sources (the same names), whose texts become the
-  // translations.
+  // translations; or a translation table, whose entries translate the texts of their numbers.
   std::string translatedFolder;
+  // A table's section: empty for the language's (TbmLanguageOf); the extension of a language
+  // the engine lacks (empty: its code); how a table read is encoded.
+  std::string section;
+  std::string extension;
+  TbmEncoding tableEncoding = TbmEncoding::Utf8;
   // The completion message lists the texts left out (the windows); a command-line tool prints
   // them its own way.
   bool listWarnings = false;
@@ -38,9 +45,17 @@ struct ExportSettings {
 
 // Where a write-back finds the edited files of a form.
 struct EditedFiles {
+  // The three that every form has, given in this order ({folder, {}, false}); the table's
+  // fields are set by name.
+  EditedFiles(std::string inFolder = {}, std::string oneFile = {}, bool fuzzy = false)
+      : folder(std::move(inFolder)), file(std::move(oneFile)), useFuzzy(fuzzy) {}
+
   std::string folder;     // holds each source's edited file, under the form's name for it
   std::string file;       // one edited file for every source instead
   bool useFuzzy = false;  // take the translations marked fuzzy too
+  // A translation table's section and encoding (the translations in a table).
+  std::string section;
+  TbmEncoding tableEncoding = TbmEncoding::Utf8;
 };
 
 enum class FilesOfForm {
@@ -59,6 +74,8 @@ struct TextForm {
   bool oneFile;       // may put the batch into one file (--catalog FILE)
   bool translations;  // holds translations of a language (--language, --translated)
   bool fuzzy;         // marks translations fuzzy (--use-fuzzy)
+  bool needsOneFile;  // is always one file, which must be named (--catalog FILE)
+  bool tables;        // reads or writes translation tables (--section, --table-encoding)
   // Writes the loaded sources of session in the form; warnings receives the texts left out.
   ExportOutcome (*exportBatch)(Session& session, const TextForm& form, const ExportSettings& how,
                                std::vector<Diagnostic>& warnings);

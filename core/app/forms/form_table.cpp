@@ -4,6 +4,7 @@
 #include "core/app/forms/form.h"
 #include "core/app/forms/po_form.h"
 #include "core/app/forms/report_form.h"
+#include "core/app/forms/tbm_form.h"
 #include "core/xstr/report_format.h"
 
 namespace tarnex {
@@ -21,6 +22,8 @@ constexpr TextForm kForms[] = {
         .oneFile = false,
         .translations = false,
         .fuzzy = false,
+        .needsOneFile = false,
+        .tables = false,
         .exportBatch = ExportReports,
         .edited = EditedReports,
         .menuItem = nullptr,
@@ -38,6 +41,8 @@ constexpr TextForm kForms[] = {
         .oneFile = true,
         .translations = true,
         .fuzzy = true,
+        .needsOneFile = false,
+        .tables = false,
         .exportBatch = ExportCatalogs,
         .edited = EditedCatalogs,
         .menuItem = &texts::PoMenu,
@@ -55,8 +60,30 @@ constexpr TextForm kForms[] = {
         .oneFile = true,
         .translations = false,
         .fuzzy = false,
+        .needsOneFile = false,
+        .tables = false,
         .exportBatch = ExportCatalogs,
         .edited = nullptr,
+        .menuItem = nullptr,
+        .writeBackMenu = nullptr,
+        .folderPrompt = nullptr,
+        .suffixNote = &texts::PoSuffixNote,
+        .exampleNote = &texts::PoExampleNote,
+    },
+    {
+        .name = "tbm",
+        .exportHelp = "tbm: one translation table FILE of FreeSpace Open for all the sources (the "
+                      "#default table; with --translated, the language's section: a pack)",
+        .writeBackHelp = "tbm: a translation table FILE of FreeSpace Open, the language's section",
+        .fileName = TbmFileName,
+        .files = FilesOfForm::PerBatch,
+        .oneFile = true,
+        .translations = true,
+        .fuzzy = false,
+        .needsOneFile = true,
+        .tables = true,
+        .exportBatch = ExportTable,
+        .edited = EditedTable,
         .menuItem = nullptr,
         .writeBackMenu = nullptr,
         .folderPrompt = nullptr,

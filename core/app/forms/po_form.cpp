@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "core/app/forms/tbm_form.h"
 #include "core/app/session.h"
 #include "core/catalog/po_reader.h"
 #include "core/catalog/po_writer.h"
@@ -189,6 +190,14 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
   // every source is through.
   const bool one = !how.oneFile.empty();
   const bool harvest = !how.translatedFolder.empty();
+  // A translation table instead of a folder of translated sources: its entries translate the
+  // texts of their numbers.
+  const bool fromTable = harvest && platform.Kind(how.translatedFolder) == FileKind::File;
+  TbmSection table;
+  if (fromTable) {
+    table = ReadTranslationTable(how.translatedFolder, TbmSectionFor(how.language, how.section),
+                                 how.tableEncoding, warnings);
+  }
   // One source's entries at a time, or the batch's.
   CatalogBuilder builder(codePage, platform.Conversion());
   std::string bytes;
@@ -208,7 +217,9 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
     const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
     FindXstrBlocks(lines, search, blocks);
     if (!one) builder.Clear();
-    if (harvest) {
+    if (fromTable) {
+      builder.AddSource(source, name, lines, blocks, table, how.translatedFolder);
+    } else if (harvest) {
       const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
       LoadFromFile(translatedLines, translated);
       FindXstrBlocks(translatedLines, search, translatedBlocks);

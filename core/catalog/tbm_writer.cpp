@@ -1,0 +1,115 @@
+#include "core/catalog/tbm_writer.h"
+
+#include <algorithm>
+
+#include "core/platform/platform.h"
+#include "core/text/texts.h"
+#include "core/text/utf8.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kMaxSectionNameBytes = 32;  // the engine's longest language name
+
+// text with each of its line breaks (CR LF, LF or CR) as replacement.
+void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_view replacement) {
+  for (std::size_t at = 0;;) {
+    const std::size_t brk = text.find_first_of("\r\n", at);
+    if (brk == std::string_view::npos) {
+      out.append(text.substr(at));
+      return;
+    }
+    out.append(text.substr(at, brk - at));
+    out.append(replacement);
+    at = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+  }
+}
+
+// The length of text as the engine holds it, each line break one byte.
+std::size_t LengthWithLf(std::string_view text) {
+  std::size_t length = text.size();
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) {
+    --length;
+  }
+  return length;
+}
+
+}  // namespace
+
+TbmTextProblem CheckTbmText(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return TbmTextProblem::Quote;
+  if (text.find('\0') != std::string_view::npos) return TbmTextProblem::ZeroByte;
+  if (!IsValidUtf8(text)) return TbmTextProblem::InvalidUtf8;
+  if (LengthWithLf(text) > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
+  return TbmTextProblem::None;
+}
+
+std::string TbmTextProblemMessage(TbmTextProblem problem, std::string_view text) {
+  switch (problem) {
+    case TbmTextProblem::Quote:
+      return std::string(Display(texts::QuoteInText));
+    case TbmTextProblem::ZeroByte:
+      return std::string(Display(texts::TbmNulByte));
+    case TbmTextProblem::InvalidUtf8:
+      return std::string(Display(texts::InvalidUtf8));
+    case TbmTextProblem::TooLong:
+      return Fill(Display(texts::TbmTextTooLong), {std::to_string(LengthWithLf(text))});
+    case TbmTextProblem::None:
+      break;
+  }
+  return {};
+}
+
+bool IsTbmNumber(long long number) { return number >= 0 && number <= kTbmMaxNumber; }
+
+bool IsTbmSectionName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxSectionNameBytes || !IsValidUtf8(name)) return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return !control && name.find_first_of("\";#") == std::string_view::npos &&
+         name.find("/*") == std::string_view::npos && name.find("!*") == std::string_view::npos;
+}
+
+void AppendTbmSectionStart(std::string& out, std::string_view section) {
+  out += '#';
+  out += section;
+  out += kLineEnd;
+}
+
+void AppendTbmGroupStart(std::string& out, std::string_view name) {
+  out += kLineEnd;
+  if (name.empty()) return;
+  out += "; ";
+  AppendWithLineBreaks(out, name, " ");
+  out += kLineEnd;
+}
+
+void AppendTbmEntry(std::string& out, int number, std::string_view text) {
+  out += std::to_string(number);
+  out += ", \"";
+  AppendWithLineBreaks(out, text, kLineEnd);
+  out += '"';
+  out += kLineEnd;
+}
+
+void AppendTbmSectionEnd(std::string& out) {
+  out += kLineEnd;
+  out += "#End";
+  out += kLineEnd;
+}
+
+std::string WriteTbmTable(std::string_view section, const std::vector<TbmGroup>& groups) {
+  std::string out;
+  AppendTbmSectionStart(out, section);
+  for (const TbmGroup& group : groups) {
+    AppendTbmGroupStart(out, group.name);
+    for (const TbmOutEntry& entry : group.entries) AppendTbmEntry(out, entry.number, entry.text);
+  }
+  AppendTbmSectionEnd(out);
+  return out;
+}
+
+}  // namespace tarnex
