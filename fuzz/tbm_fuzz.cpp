@@ -61,12 +61,14 @@ class Stream {
   std::uint32_t state_;
 };
 
-tarnex::TbmSection ReadAndCompare(const std::string& table, std::string_view section, bool tbl, bool windows1252) {
+tarnex::TbmSection ReadAndCompare(const std::string& table, std::string_view section, bool tbl,
+                                  bool windows1252) {
   const tarnex::TbmSection got = tarnex::ReadTbmSection(
       table, section, tbl ? tarnex::TbmKind::Tbl : tarnex::TbmKind::Tbm,
       windows1252 ? tarnex::TbmEncoding::Windows1252 : tarnex::TbmEncoding::Utf8,
       tarnex::NativePlatform().Conversion());
-  const tarnex::test::RefTbmSection model = tarnex::test::RefReadTbmSection(table, section, tbl, windows1252);
+  const tarnex::test::RefTbmSection model =
+      tarnex::test::RefReadTbmSection(table, section, tbl, windows1252);
   const std::string differ = tarnex::test::TbmSectionsDiffer(got, model);
   if (!differ.empty()) {
     std::fprintf(stderr, "the reader and the model differ: %s\n", differ.c_str());
@@ -78,8 +80,10 @@ tarnex::TbmSection ReadAndCompare(const std::string& table, std::string_view sec
 // The pieces texts are made of: the characters that matter to the engine's reading, blanks and
 // line breaks, and characters of two and three bytes.
 constexpr std::string_view kPieces[] = {
-    "a", "B", "7", " ", "\t", "\n", "\r\n", "\r", ";", "*", "/", "!", "#", ",", "$quote", "/*", "*/",
-    "!*", "*!", ";;FSO 3.8;;", "#End", "\xC3\xA9", "\xE3\x81\x82", "\xE2\x82\xAC", "-1, ", "\\n",
+    "a",    "B",   "7",  " ",           "\t",   "\n",       "\r\n",         "\r",
+    ";",    "*",   "/",  "!",           "#",    ",",        "$quote",       "/*",
+    "*/",   "!*",  "*!", ";;FSO 3.8;;", "#End", "\xC3\xA9", "\xE3\x81\x82", "\xE2\x82\xAC",
+    "-1, ", "\\n",
 };
 
 // Long texts and lines (about the longest a text may be, and lines the engine strips comments
@@ -87,7 +91,9 @@ constexpr std::string_view kPieces[] = {
 std::string RandomText(Stream& stream, bool lengthy) {
   std::string text;
   if (lengthy && stream.OneIn(4)) text.assign(4090 + stream.Below(10), 'x');
-  for (std::size_t n = stream.Below(12); n > 0; --n) text += kPieces[stream.Below(std::size(kPieces))];
+  for (std::size_t n = stream.Below(12); n > 0; --n) {
+    text += kPieces[stream.Below(std::size(kPieces))];
+  }
   return text;
 }
 
@@ -97,20 +103,23 @@ std::vector<tarnex::TbmGroup> RandomGroups(Stream& stream, bool lengthy) {
   std::vector<tarnex::TbmGroup> groups(stream.Below(4));
   const int spread = stream.OneIn(2) ? 20 : tarnex::kTbmMaxNumber + 1;
   for (tarnex::TbmGroup& group : groups) {
-    group.name = stream.OneIn(5) ? "" : "m" + std::to_string(stream.Below(100)) + (stream.OneIn(4) ? "\n.fs2" : ".fs2");
+    group.name = stream.OneIn(5) ? ""
+                                 : "m" + std::to_string(stream.Below(100)) +
+                                       (stream.OneIn(4) ? "\n.fs2" : ".fs2");
     for (std::size_t n = stream.Below(6); n > 0; --n) {
       std::string text = RandomText(stream, lengthy);
       if (tarnex::CheckTbmText(text) != tarnex::TbmTextProblem::None) continue;
-      group.entries.push_back({static_cast<int>(stream.Below(static_cast<std::size_t>(spread))), std::move(text)});
+      group.entries.push_back(
+          {static_cast<int>(stream.Below(static_cast<std::size_t>(spread))), std::move(text)});
     }
   }
   return groups;
 }
 
 constexpr std::string_view kDamage[] = {
-    "\"", "#", "#End", "#Japanese", ";", "/*", "*/", "!*", "*!", ";;FSO 3;;", "-5, ", "12345678, ",
-    ",", " ,", "\r", "\n", "\r\n", "\xEF\xBB\xBF", "\xE9", "\x80", "\x81", "\xFF", std::string_view("\0", 1),
-    "\xC3", "+", ")",
+    "\"", "#", "#End", "#Japanese", ";", "/*", "*/", "!*", "*!", ";;FSO 3;;", "-5, ",
+    "12345678, ", ",", " ,", "\r", "\n", "\r\n", "\xEF\xBB\xBF", "\xE9", "\x80", "\x81",
+    "\xFF", std::string_view("\0", 1), "\xC3", "+", ")",
 };
 
 void Damage(std::string& table, Stream& stream, bool lengthy) {
@@ -151,7 +160,8 @@ void Damage(std::string& table, Stream& stream, bool lengthy) {
       break;
     }
     case 4:  // a long line
-      if (lengthy) table.insert(at, std::string(4090 + stream.Below(12), stream.OneIn(2) ? 'y' : ' '));
+      if (lengthy)
+        table.insert(at, std::string(4090 + stream.Below(12), stream.OneIn(2) ? 'y' : ' '));
       break;
     case 5:  // a byte-order mark
       table.insert(0, "\xEF\xBB\xBF");
@@ -182,7 +192,8 @@ void WrittenTable(Stream& stream, unsigned mode, bool windows1252) {
         Check(k < read.entries.size(), "an entry left out", k);
         const tarnex::TbmEntry& got = read.entries[k];
         Check(got.number == entry.number, "a number changed", k);
-        Check(tarnex::TbmTextWithLf(got.text) == tarnex::TbmTextWithLf(entry.text), "a text changed", k);
+        Check(tarnex::TbmTextWithLf(got.text) == tarnex::TbmTextWithLf(entry.text),
+              "a text changed", k);
         const tarnex::TbmEntry* used = read.Find(entry.number);
         Check(used != nullptr && (used->number == entry.number), "a number not found", k);
         ++k;
@@ -199,10 +210,12 @@ void WrittenTable(Stream& stream, unsigned mode, bool windows1252) {
         later = later || j > i;
         earlier = earlier || j < i;
       }
-      Check((used == &read.entries[i]) == (tbl ? !earlier : !later), "the wrong entry of a number used", i);
+      Check((used == &read.entries[i]) == (tbl ? !earlier : !later),
+            "the wrong entry of a number used", i);
       if (tbl && earlier) ++warnings;
     }
-    Check(read.diagnostics.size() == warnings, "warnings other than the doubled numbers", read.diagnostics.size());
+    Check(read.diagnostics.size() == warnings, "warnings other than the doubled numbers",
+          read.diagnostics.size());
   }
 }
 

@@ -9,26 +9,30 @@ namespace tarnex {
 namespace {
 
 constexpr TbmLanguage kLanguages[] = {
-    {"en", "default", true},     {"de", "German", true},     {"fr", "French", true},
-    {"pl", "Polish", true},      {"ja", "Japanese", false},  {"zh", "Chinese", false},
-    {"ko", "Korean", false},     {"ru", "Russian", false},   {"es", "Spanish", false},
-    {"it", "Italian", false},    {"pt", "Portuguese", false}, {"cs", "Czech", false},
-    {"nl", "Dutch", false},      {"sv", "Swedish", false},   {"da", "Danish", false},
-    {"fi", "Finnish", false},    {"hu", "Hungarian", false}, {"tr", "Turkish", false},
-    {"uk", "Ukrainian", false},  {"el", "Greek", false},
+    {"en", "default", true},    {"de", "German", true},      {"fr", "French", true},
+    {"pl", "Polish", true},     {"ja", "Japanese", false},   {"zh", "Chinese", false},
+    {"ko", "Korean", false},    {"ru", "Russian", false},    {"es", "Spanish", false},
+    {"it", "Italian", false},   {"pt", "Portuguese", false}, {"cs", "Czech", false},
+    {"nl", "Dutch", false},     {"sv", "Swedish", false},    {"da", "Danish", false},
+    {"fi", "Finnish", false},   {"hu", "Hungarian", false},  {"tr", "Turkish", false},
+    {"uk", "Ukrainian", false}, {"el", "Greek", false},
 };
 
-constexpr std::string_view kBuiltInSections[] = {"default", "English", "German", "French", "Polish"};
+constexpr std::string_view kBuiltInSections[] = {"default", "English", "German", "French",
+                                                 "Polish"};
 constexpr std::size_t kMaxExtensionBytes = 32;  // the engine's longest extension
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 }  // namespace

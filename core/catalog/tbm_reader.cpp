@@ -43,8 +43,8 @@ LineEnd EndOfLine(std::string_view text, std::size_t from) {
 // ";;FSO " and a version number as the engine's sscanf(";;FSO %i") takes it.
 bool IsVersionComment(std::string_view line, std::size_t at) {
   if (line.substr(at, 6) != ";;FSO ") return false;
-  std::size_t k = at + 6;
-  while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || line[k] == '\v' || line[k] == '\f')) ++k;
+  std::size_t k = line.find_first_not_of(" \t\v\f", at + 6);
+  if (k == kNone) return false;
   if (k < line.size() && (line[k] == '+' || line[k] == '-')) ++k;
   return k < line.size() && IsDigit(line[k]);
 }
@@ -173,7 +173,9 @@ class SectionReader {
         return;
       }
       if (text[p] == '#') {
-        if (!StartsWithNoCase(text, p, "#End")) Warning(PlaceOfProcessed(p), texts::TbmSectionEndsHere);
+        if (!StartsWithNoCase(text, p, "#End")) {
+          Warning(PlaceOfProcessed(p), texts::TbmSectionEndsHere);
+        }
         return;
       }
       const std::size_t start = p;
@@ -209,7 +211,8 @@ class SectionReader {
       p = SkipBlanks(p);
       if (p >= n || text[p] != '"') {
         const bool looseComma = p < n && text[p] == ',' && !comma;
-        Error(PlaceOfProcessed(p), looseComma ? texts::TbmCommaAfterBlank : texts::TbmExpectedQuote);
+        Error(PlaceOfProcessed(p),
+              looseComma ? texts::TbmCommaAfterBlank : texts::TbmExpectedQuote);
         return;
       }
       const std::size_t close = text.find('"', p + 1);
@@ -274,7 +277,8 @@ class SectionReader {
   }
 
   void Keep(std::size_t decoded, char c) {
-    if (runs_.empty() || runs_.back().decoded + (processed_.size() - runs_.back().processed) != decoded) {
+    if (runs_.empty() ||
+        runs_.back().decoded + (processed_.size() - runs_.back().processed) != decoded) {
       runs_.push_back({processed_.size(), decoded});
     }
     processed_ += c;
@@ -287,16 +291,18 @@ class SectionReader {
 
   std::size_t DecodedOf(std::size_t processed) const {
     if (processed >= processed_.size()) return decoded_.size();
-    const auto after = std::upper_bound(runs_.begin(), runs_.end(), processed,
-                                        [](std::size_t value, const Run& run) { return value < run.processed; });
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), processed,
+                         [](std::size_t value, const Run& run) { return value < run.processed; });
     const Run& run = *(after - 1);
     return run.decoded + (processed - run.processed);
   }
 
   std::size_t StoredOf(std::size_t decoded) const {
     if (anchors_.empty()) return bom_ + decoded;
-    const auto after = std::upper_bound(anchors_.begin(), anchors_.end(), decoded,
-                                        [](std::size_t value, const Anchor& a) { return value < a.decoded; });
+    const auto after =
+        std::upper_bound(anchors_.begin(), anchors_.end(), decoded,
+                         [](std::size_t value, const Anchor& a) { return value < a.decoded; });
     if (after == anchors_.begin()) return decoded;
     const Anchor& anchor = *(after - 1);
     if (decoded < anchor.decodedEnd) return anchor.stored;
@@ -304,8 +310,8 @@ class SectionReader {
   }
 
   std::size_t LineIndexOf(std::size_t stored) const {
-    return static_cast<std::size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), stored) -
-                                    lineStarts_.begin()) - 1;
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), stored);
+    return static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
   }
 
   TbmPlace PlaceOfStored(std::size_t stored) const {
@@ -334,12 +340,15 @@ class SectionReader {
 
   void Report(Severity severity, TbmPlace place, const SystemText& text,
               std::initializer_list<std::string_view> args) {
-    result_.diagnostics.push_back({severity, {}, place.line, place.column, Fill(Display(text), args)});
+    result_.diagnostics.push_back(
+        {severity, {}, place.line, place.column, Fill(Display(text), args)});
   }
-  void Error(TbmPlace place, const SystemText& text, std::initializer_list<std::string_view> args = {}) {
+  void Error(TbmPlace place, const SystemText& text,
+             std::initializer_list<std::string_view> args = {}) {
     Report(Severity::Error, place, text, args);
   }
-  void Warning(TbmPlace place, const SystemText& text, std::initializer_list<std::string_view> args = {}) {
+  void Warning(TbmPlace place, const SystemText& text,
+               std::initializer_list<std::string_view> args = {}) {
     Report(Severity::Warning, place, text, args);
   }
 
@@ -357,8 +366,9 @@ class SectionReader {
 }  // namespace
 
 TbmKind TbmKindOf(std::string_view fileName) {
-  return fileName.size() >= 4 && StartsWithNoCase(fileName, fileName.size() - 4, ".tbl") ? TbmKind::Tbl
-                                                                                          : TbmKind::Tbm;
+  return fileName.size() >= 4 && StartsWithNoCase(fileName, fileName.size() - 4, ".tbl")
+             ? TbmKind::Tbl
+             : TbmKind::Tbm;
 }
 
 bool TbmSection::HasErrors() const {

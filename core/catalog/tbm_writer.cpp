@@ -29,7 +29,8 @@ void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_v
 // The length of text as the engine holds it, each line break one byte.
 std::size_t LengthWithLf(std::string_view text) {
   std::size_t length = text.size();
-  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) {
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+       at = text.find("\r\n", at + 2)) {
     --length;
   }
   return length;

@@ -24,8 +24,8 @@ namespace {
 TbmSection Read(const std::string& table, std::string_view section = "Japanese",
                 TbmKind kind = TbmKind::Tbm, TbmEncoding encoding = TbmEncoding::Utf8) {
   TbmSection got = ReadTbmSection(table, section, kind, encoding, CurrentPlatform().Conversion());
-  const test::RefTbmSection model = test::RefReadTbmSection(
-      table, section, kind == TbmKind::Tbl, encoding == TbmEncoding::Windows1252);
+  const test::RefTbmSection model = test::RefReadTbmSection(table, section, kind == TbmKind::Tbl,
+                                                            encoding == TbmEncoding::Windows1252);
   EXPECT_EQ(test::TbmSectionsDiffer(got, model), "");
   return got;
 }
@@ -55,8 +55,8 @@ std::string Message(const SystemText& text, std::initializer_list<std::string_vi
 }
 
 std::string At(bool error, int line, int column, const std::string& message) {
-  return std::string(error ? "E " : "W ") + std::to_string(line) + ":" + std::to_string(column) + ": " +
-         message + "\n";
+  return std::string(error ? "E " : "W ") + std::to_string(line) + ":" + std::to_string(column) +
+         ": " + message + "\n";
 }
 
 struct SectionCase {
@@ -71,17 +71,19 @@ struct SectionCase {
 TEST(TbmTableTest, SectionsAreFoundAsTheEngineFindsThem) {
   const std::vector<SectionCase> cases = {
       {"name in any case", "#JAPANESE\n1, \"a\"\n#End\n", true, {1, 1}, "1=a", ""},
-      {"name as a prefix, the rest of its line read", "#Japanese 1, \"a\"\n#End\n", true, {1, 1}, "1=a", ""},
+      {"name as a prefix, the rest of its line read", "#Japanese 1, \"a\"\n#End\n", true,
+       {1, 1}, "1=a", ""},
       {"a longer name is read as entries", "#Japanesex\n1, \"a\"\n#End\n", true, {1, 1}, "",
        At(true, 1, 10, Message(texts::TbmExpectedNumber))},
       {"after blanks and blank lines", "\n  \t#Japanese\n1, \"a\"\n#End", true, {2, 4}, "1=a", ""},
-      {"only the first section of a name", "#Japanese\n1, \"a\"\n#End\n#Japanese\n2, \"b\"\n#End\n", true,
-       {1, 1}, "1=a", ""},
-      {"ends at the next line of a #", "#Japanese\n1, \"a\"\n#French\n2, \"b\"\n#End\n", true, {1, 1}, "1=a",
-       At(false, 3, 1, Message(texts::TbmSectionEndsHere))},
+      {"only the first section of a name",
+       "#Japanese\n1, \"a\"\n#End\n#Japanese\n2, \"b\"\n#End\n", true, {1, 1}, "1=a", ""},
+      {"ends at the next line of a #", "#Japanese\n1, \"a\"\n#French\n2, \"b\"\n#End\n", true,
+       {1, 1}, "1=a", At(false, 3, 1, Message(texts::TbmSectionEndsHere))},
       {"ends at a # after a text", "#Japanese\n1, \"a\" #End\n2, \"b\"\n", true, {1, 1}, "1=a", ""},
       {"none of the name", "#French\n1, \"a\"\n#End\n", false, {0, 0}, "", ""},
-      {"none in comments", "/*\n#Japanese\n*/ ; #Japanese\n#Japanese\n1, \"a\"\n#End\n", true, {4, 1}, "1=a", ""},
+      {"none in comments", "/*\n#Japanese\n*/ ; #Japanese\n#Japanese\n1, \"a\"\n#End\n", true,
+       {4, 1}, "1=a", ""},
       {"a line inside a text counts",
        "#default\n1, \"one\n#Japanese two\"\n#End\n#Japanese\n2, \"b\"\n#End\n", true, {3, 1}, "",
        At(true, 3, 11, Message(texts::TbmExpectedNumber))},
@@ -112,8 +114,11 @@ TEST(TbmTableTest, EntriesAreReadAsTheEngineReadsThem) {
       {"a text over lines", "1, \"a\n b\n\"", "1=a\n b\n"},
       {"blanks in a text kept", "1, \"  a\t \"", "1=  a\t "},
       {"comments of three kinds",
-       "; 9, \"x\"\n1, \"a\" ; 8, \"y\"\n/* 7, \"z\" */ 2, \"b\"\n!* 6, \"w\"\n5, \"v\" *! 3, \"c\"", "1=a|2=b|3=c"},
-      {"comment marks inside a text", "1, \"a ; b /* c */ !* d *! e\"", "1=a ; b /* c */ !* d *! e"},
+       "; 9, \"x\"\n1, \"a\" ; 8, \"y\"\n/* 7, \"z\" */ 2, \"b\"\n!* 6, \"w\"\n5, \"v\" *! 3, "
+       "\"c\"",
+       "1=a|2=b|3=c"},
+      {"comment marks inside a text", "1, \"a ; b /* c */ !* d *! e\"",
+       "1=a ; b /* c */ !* d *! e"},
       {"a quote inside a comment counts", "/* \" */ 1, \"a\" \" */ 2, \"b\"", "2=b"},
       {"the two kinds of comment do not nest", "!* /* *! 1, \"a\"", "1=a"},
       {"two entries on a line", "1, \"a\"2, \"b\"", "1=a|2=b"},
@@ -121,7 +126,8 @@ TEST(TbmTableTest, EntriesAreReadAsTheEngineReadsThem) {
       {"leading zeros, seven digits", "0000042, \"a\"\n9999999, \"b\"", "42=a|9999999=b"},
       {"an empty text", "1, \"\"", "1="},
       {"4095 bytes", "1, \"" + long4095 + "\"", "1=" + long4095},
-      {"comments that are no version comments", ";;fso 3.6;; 9, \"x\"\n;;FSO x;; 8, \"y\"\n1, \"a\"", "1=a"},
+      {"comments that are no version comments",
+       ";;fso 3.6;; 9, \"x\"\n;;FSO x;; 8, \"y\"\n1, \"a\"", "1=a"},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,20 +160,27 @@ struct BrokenCase {
 TEST(TbmTableTest, BrokenTablesAreRefusedAtTheirPlace) {
   const std::string text4090(4090, 'a');
   const std::vector<BrokenCase> cases = {
-      {"eight digits", "#Japanese\n12345678, \"a\"\n#End", At(true, 2, 1, Message(texts::TbmNumberTooLong))},
+      {"eight digits", "#Japanese\n12345678, \"a\"\n#End",
+       At(true, 2, 1, Message(texts::TbmNumberTooLong))},
       {"no number", "#Japanese\nabc\n#End", At(true, 2, 1, Message(texts::TbmExpectedNumber))},
-      {"a sign alone", "#Japanese\n- 1, \"a\"\n#End", At(true, 2, 1, Message(texts::TbmExpectedNumber))},
-      {"a letter after the number", "#Japanese\n12a, \"a\"\n#End", At(true, 2, 3, Message(texts::TbmAfterNumber))},
+      {"a sign alone", "#Japanese\n- 1, \"a\"\n#End",
+       At(true, 2, 1, Message(texts::TbmExpectedNumber))},
+      {"a letter after the number", "#Japanese\n12a, \"a\"\n#End",
+       At(true, 2, 3, Message(texts::TbmAfterNumber))},
       {"a parenthesis after the number", "#Japanese\n12) \"a\"\n#End",
        At(true, 2, 3, Message(texts::TbmAfterNumber))},
-      {"a comma after a blank", "#Japanese\n1 , \"a\"\n#End", At(true, 2, 3, Message(texts::TbmCommaAfterBlank))},
-      {"two commas", "#Japanese\n1,, \"a\"\n#End", At(true, 2, 3, Message(texts::TbmExpectedQuote))},
+      {"a comma after a blank", "#Japanese\n1 , \"a\"\n#End",
+       At(true, 2, 3, Message(texts::TbmCommaAfterBlank))},
+      {"two commas", "#Japanese\n1,, \"a\"\n#End",
+       At(true, 2, 3, Message(texts::TbmExpectedQuote))},
       {"no quote", "#Japanese\n1, a\"\n#End", At(true, 2, 4, Message(texts::TbmExpectedQuote))},
       {"the end after a number", "#Japanese\n1,", At(true, 2, 3, Message(texts::TbmExpectedQuote))},
-      {"a text not closed", "#Japanese\n1, \"abc\n#End\n", At(true, 2, 4, Message(texts::TbmUnclosedText))},
+      {"a text not closed", "#Japanese\n1, \"abc\n#End\n",
+       At(true, 2, 4, Message(texts::TbmUnclosedText))},
       {"4096 bytes", "#Japanese\n1, \"" + std::string(4096, 'a') + "\"\n#End",
        At(true, 2, 5, Message(texts::TbmTextTooLong, {"4096"}))},
-      {"4096 bytes with a line break", "#Japanese\r\n1, \"" + std::string(4095, 'a') + "\r\n\"\r\n#End",
+      {"4096 bytes with a line break",
+       "#Japanese\r\n1, \"" + std::string(4095, 'a') + "\r\n\"\r\n#End",
        At(true, 2, 5, Message(texts::TbmTextTooLong, {"4096"}))},
       {"no # after the section", "#Japanese\n1, \"a\"\n",
        At(true, 1, 1, Message(texts::TbmSectionNotClosed, {"Japanese"}))},
@@ -248,12 +261,15 @@ TEST(TbmTableTest, PlacesOfNumbersAndTexts) {
 }
 
 TEST(TbmTableTest, AnyLineEndsReadTheSame) {
-  const std::vector<std::string> lines = {"#Japanese", "1, \"one", "two\"", "", "2, \"three\"", "#End", ""};
+  const std::vector<std::string> lines = {"#Japanese",    "1, \"one", "two\"", "",
+                                          "2, \"three\"", "#End",     ""};
   std::vector<std::string> read;
   for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
     SCOPED_TRACE(lineEnd.size() == 2 ? "CR LF" : lineEnd == "\n" ? "LF" : "CR");
     std::string table;
-    for (std::size_t k = 0; k < lines.size(); ++k) table += lines[k] + (k + 1 < lines.size() ? lineEnd : "");
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      table += lines[k] + (k + 1 < lines.size() ? lineEnd : "");
+    }
     const TbmSection section = Read(table);
     EXPECT_EQ(Diagnostics(section), "");
     ASSERT_EQ(section.entries.size(), 2u);
@@ -308,9 +324,17 @@ TEST(TbmTableTest, TheWriterWritesTheLayoutTranslatorsUse) {
 
 TEST(TbmTableTest, WhatTheWriterWritesReadsBackToItsEntries) {
   const std::vector<std::string> texts = {
-      "Alpha 1, engage.", "", "  blanks  ", "a ; b /* c */ !* d *! e", "#End\n#Japanese\n3, ",
-      "\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x95\xE3\x82\xA1 1\r\n\xE4\xBA\x86\xE8\xA7\xA3", "\r\rtwo breaks\n",
-      "$quote and $semicolon", std::string(4095, 'w'), ";;FSO 3.6;;", "tab\there",
+      "Alpha 1, engage.",
+      "",
+      "  blanks  ",
+      "a ; b /* c */ !* d *! e",
+      "#End\n#Japanese\n3, ",
+      "\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x95\xE3\x82\xA1 1\r\n\xE4\xBA\x86\xE8\xA7\xA3",
+      "\r\rtwo breaks\n",
+      "$quote and $semicolon",
+      std::string(4095, 'w'),
+      ";;FSO 3.6;;",
+      "tab\there",
   };
   std::vector<TbmGroup> groups(2);
   groups[0].name = "m1.fs2";
@@ -332,10 +356,14 @@ TEST(TbmTableTest, WhatTheWriterWritesReadsBackToItsEntries) {
   EXPECT_EQ(Diagnostics(section), "");
   std::vector<std::string> written;
   for (const TbmGroup& group : groups) {
-    for (const TbmOutEntry& entry : group.entries) written.push_back(std::to_string(entry.number) + "=" + TbmTextWithLf(entry.text));
+    for (const TbmOutEntry& entry : group.entries) {
+      written.push_back(std::to_string(entry.number) + "=" + TbmTextWithLf(entry.text));
+    }
   }
   std::vector<std::string> back;
-  for (const TbmEntry& entry : section.entries) back.push_back(std::to_string(entry.number) + "=" + TbmTextWithLf(entry.text));
+  for (const TbmEntry& entry : section.entries) {
+    back.push_back(std::to_string(entry.number) + "=" + TbmTextWithLf(entry.text));
+  }
   EXPECT_EQ(back, written);
   ASSERT_NE(section.Find(0), nullptr);
   EXPECT_EQ(section.Find(0)->text, "last");
@@ -367,11 +395,12 @@ TEST(TbmTableTest, TextsTheWriterCannotWrite) {
 }
 
 TEST(TbmTableTest, SectionNamesTheEngineCanFind) {
-  for (const char* name : {"Japanese", "default", "Brazilian Portuguese", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+  for (const char* name :
+       {"Japanese", "default", "Brazilian Portuguese", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
     EXPECT_TRUE(IsTbmSectionName(name)) << name;
   }
-  for (const char* name : {"", " Japanese", "Japanese ", "Ja;panese", "Ja\"panese", "Ja#", "a/*b", "a!*b",
-                           "tab\tname", "\xC3", "a name longer than thirty-two bytes"}) {
+  for (const char* name : {"", " Japanese", "Japanese ", "Ja;panese", "Ja\"panese", "Ja#", "a/*b",
+                           "a!*b", "tab\tname", "\xC3", "a name longer than thirty-two bytes"}) {
     EXPECT_FALSE(IsTbmSectionName(name)) << name;
   }
 }
@@ -382,10 +411,10 @@ TEST(TbmTableTest, LanguagesAndTheirSections) {
     const char* section;
     bool builtIn;
   } known[] = {
-      {"ja", "Japanese", false}, {"fr", "French", true},  {"de", "German", true},   {"pl", "Polish", true},
-      {"en", "default", true},   {"zh_TW", "Chinese", false}, {"pt_BR", "Portuguese", false},
-      {"ko", "Korean", false},   {"ru", "Russian", false}, {"es", "Spanish", false}, {"it", "Italian", false},
-      {"cs", "Czech", false},
+      {"ja", "Japanese", false},      {"fr", "French", true},   {"de", "German", true},
+      {"pl", "Polish", true},         {"en", "default", true},  {"zh_TW", "Chinese", false},
+      {"pt_BR", "Portuguese", false}, {"ko", "Korean", false},  {"ru", "Russian", false},
+      {"es", "Spanish", false},       {"it", "Italian", false}, {"cs", "Czech", false},
   };
   for (const auto& c : known) {
     SCOPED_TRACE(c.code);

@@ -11,7 +11,8 @@ namespace tarnex::test {
 // Empty when the two agree, else what differs first.
 inline std::string TbmSectionsDiffer(const TbmSection& core, const RefTbmSection& model) {
   if (core.found != model.found) return "found";
-  if (core.found && (core.place.line != model.line || core.place.column != model.column)) return "section place";
+  const bool samePlace = core.place.line == model.line && core.place.column == model.column;
+  if (core.found && !samePlace) return "section place";
   if (core.diagnostics.size() != model.problems.size()) return "diagnostic count";
   for (std::size_t k = 0; k < model.problems.size(); ++k) {
     const Diagnostic& got = core.diagnostics[k];
@@ -34,7 +35,7 @@ inline std::string TbmSectionsDiffer(const TbmSection& core, const RefTbmSection
   }
   if (core.used.size() != model.used.size()) return "numbers used";
   for (const auto& [number, index] : model.used) {
-    if (core.Find(number) != &core.entries[index]) return "entry used for " + std::to_string(number);
+    if (core.Find(number) != &core.entries[index]) return "the entry of " + std::to_string(number);
   }
   return "";
 }

@@ -51,7 +51,7 @@ std::size_t CharacterAt(std::string_view bytes, std::size_t i) {
 
 // Windows-1252 from 0x80 to 0x9F; 0 where the code page has no character.
 constexpr std::uint16_t kHigh1252[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
@@ -105,7 +105,8 @@ class Model {
  private:
   void Problem(bool error, std::size_t stored, const SystemText& text,
                std::initializer_list<std::string_view> args = {}) {
-    out_.problems.push_back({error, places_[stored].first, places_[stored].second, Fill(Display(text), args)});
+    out_.problems.push_back(
+        {error, places_[stored].first, places_[stored].second, Fill(Display(text), args)});
   }
 
   bool Decode(bool windows1252) {
@@ -121,8 +122,10 @@ class Model {
       i += length;
     }
     if (utf8) {
-      for (std::size_t i = from; i < bytes_.size(); ++i) decoded_.push_back({bytes_[i], i, i - from});
-      for (std::size_t i = from; i < bytes_.size(); ++i) decodedBytes_ += bytes_[i];
+      for (std::size_t i = from; i < bytes_.size(); ++i) {
+        decoded_.push_back({bytes_[i], i, i - from});
+        decodedBytes_ += bytes_[i];
+      }
       return true;
     }
     if (windows1252 && !mark) {
@@ -195,7 +198,8 @@ class Model {
   static bool VersionTagAt(const Text& line, std::size_t i) {
     if (!At(line, i, ";;FSO ")) return false;
     std::size_t k = i + 6;
-    while (k < line.size() && std::string_view(" \t\v\f").find(line[k].c) != std::string_view::npos) ++k;
+    const std::string_view spaces = " \t\v\f";
+    while (k < line.size() && spaces.find(line[k].c) != std::string_view::npos) ++k;
     if (k < line.size() && (line[k].c == '+' || line[k].c == '-')) ++k;
     return k < line.size() && line[k].c >= '0' && line[k].c <= '9';
   }
@@ -311,7 +315,8 @@ class Model {
       }
       if (value < 0) return Problem(false, StoredAt(start), texts::TbmNegativeNumber, {number});
       while (p < n && IsBlank(CharAt(p))) ++p;
-      if (p < n && CharAt(p) == ',' && !comma) return Problem(true, StoredAt(p), texts::TbmCommaAfterBlank);
+      if (p < n && CharAt(p) == ',' && !comma)
+        return Problem(true, StoredAt(p), texts::TbmCommaAfterBlank);
       if (p == n || CharAt(p) != '"') return Problem(true, StoredAt(p), texts::TbmExpectedQuote);
       std::size_t close = p + 1;
       while (close < n && CharAt(close) != '"') ++close;
