@@ -156,7 +156,9 @@ class SectionReader {
   void ReadSection(std::string_view section, TbmKind kind) {
     const std::string_view text = processed_;
     const std::size_t n = text.size();
-    const std::string tag = "#" + std::string(section);
+    // Appended, not "#" + std::string: GCC 12's -Wrestrict takes that for an overlap.
+    std::string tag(1, '#');
+    tag += section;
     std::size_t p = SkipBlanks(0);
     while (p < n && !StartsWithNoCase(text, p, tag)) {
       p = text.find('\n', p);
