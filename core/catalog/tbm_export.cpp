@@ -7,6 +7,7 @@
 #include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
+#include "core/xstr/field_limits.h"
 
 namespace tarnex {
 
@@ -78,6 +79,9 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
     TbmSourceTexts::Item item;
     item.number = statement.number;
     item.line = statement.xstr.line + 1;
+    const FieldLimit limit = LimitOf(source, statement);
+    item.field = limit.field;  // a copy: the source's lines are not kept until Accept
+    item.limit = limit.bytes;
     std::size_t bad = 0;
     if (!DecodeText(conversion_, codePage_, StatementText(source, statement), item.text, bad)) {
       texts.warnings.push_back({Severity::Warning, path, item.line, 0,
@@ -126,6 +130,13 @@ void TbmBuilder::Accept(TbmSourceTexts source) {
       warnings_.push_back(
           {Severity::Warning, source.path, item.line, 0, TbmTextProblemMessage(problem, text)});
       continue;
+    }
+    // A pack's translation is read in UTF-8, whose bytes are what the engine counts.
+    const std::size_t bytes = EngineBytes(text);
+    if (pack && item.limit != 0 && bytes > item.limit) {
+      warnings_.push_back({Severity::Warning, source.path, item.line, 0,
+                           Fill(Display(texts::OverFieldLimit),
+                                {item.field, std::to_string(item.limit), std::to_string(bytes)})});
     }
     first_.emplace(number, First{source.path, item.line, text});
     group.entries.push_back({number, std::move(text)});

@@ -12,6 +12,7 @@
 // written), and, once for the batch, the statements without such a number.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,8 @@ struct TbmSourceTexts {
     std::string text;          // the source's text, decoded
     bool translated = false;   // (a pack) it has a translation other than its text
     std::string translation;
+    std::string field;         // the field the engine reads the text into, and ...
+    std::uint32_t limit = 0;   // ... the bytes it keeps of it (0: no limit is known)
   };
   std::string path;
   std::string name;

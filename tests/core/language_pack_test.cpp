@@ -135,6 +135,29 @@ TEST(PackTest, TheTranslationsOfEachNumberUntranslatedLeftOut) {
   EXPECT_TRUE(fromTable.Warnings().empty());
 }
 
+// A pack counts a translation's bytes in UTF-8, as the engine reads the table: 10 kanji of a
+// name fit in Shift-JIS (20 bytes) and in UTF-8 (30), 11 fit in Shift-JIS only (33 > 31).
+TEST(PackTest, ATranslationOverItsFieldsLimitInUtf8IsAWarning) {
+  const TStringList lines = Lines("$Name: XSTR(\"short\", 1)\n$Name: XSTR(\"long\", 2)\n"
+                                  "$Message: XSTR(\"msg\", 3)\n");
+  XstrBlocks blocks;
+  FindXstrBlocks(lines, CodePage::SingleByte(kCodePageUtf8), blocks);
+  std::string ten, eleven;
+  for (int k = 0; k < 10; ++k) ten += "\xE5\x90\x8D";  // 名
+  eleven = ten + "\xE5\x90\x8D";
+  const std::string table = "#Japanese\n1, \"" + ten + "\"\n2, \"" + eleven + "\"\n3, \"" + eleven +
+                            "\"\n#End\n";
+  TbmBuilder pack(TbmBuilder::Texts::Translations, kCodePageUtf8, CurrentPlatform().Conversion());
+  pack.AddSource("m.fs2", "m.fs2", lines, blocks, Section(table, "Japanese"), "ja-tlc.tbm");
+  EXPECT_EQ(pack.EntryCount(), 3u) << "the translation is written all the same";
+  const std::vector<Diagnostic> warnings = pack.Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].file, "m.fs2");
+  EXPECT_EQ(warnings[0].line, 2);
+  EXPECT_EQ(test::ShownAsUtf8(warnings[0].message),
+            Fill(texts::OverFieldLimit.utf8, {"$Name:", "31", "33"}));
+}
+
 // A catalog harvested from a table: the entry of a statement's number is its translation.
 TEST(PackTest, ACatalogHarvestedFromATable) {
   const TStringList lines = Lines("XSTR(\"one\", 1)\nXSTR(\"one\", 2)\nXSTR(\"two\", 3)\nXSTR(\"n\", -1)\n");
