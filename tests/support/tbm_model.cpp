@@ -270,7 +270,8 @@ class Model {
   }
 
   void Parse(std::string_view section, bool tbl) {
-    const std::string tag = "#" + std::string(section);
+    std::string tag(1, '#');  // appended: GCC 12's -Wrestrict misreads "#" + std::string
+    tag += section;
     const std::size_t n = processed_.size();
     // The first non-blank character of each line that holds one.
     std::size_t p = n;
