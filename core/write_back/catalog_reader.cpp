@@ -48,19 +48,21 @@ CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& sourc
     : matched_(index.Catalog().messages.size(), false) {
   const PoCatalog& catalog = index.Catalog();
   std::string id;
-  for (std::uint32_t s = 0; s < blocks.statements.size(); ++s) {
+  // Every statement whatever its kind, in the order of the source, which the merge takes its
+  // replacements in.
+  ForEachStatementInOrder(blocks, [&](std::uint32_t s) {
     const XstrStatement& statement = blocks.statements[s];
-    if (!statement.hasText || !statement.textClosed) continue;
+    if (!statement.hasText || !statement.textClosed) return;
     const std::string_view text = StatementText(source, statement);
     std::size_t bad = 0;
-    if (text.empty() || !DecodeText(conversion, codePage, text, id, bad)) continue;
+    if (text.empty() || !DecodeText(conversion, codePage, text, id, bad)) return;
     const PoMessage* message = index.Find(id);
-    if (message == nullptr) continue;
+    if (message == nullptr) return;
     matched_[static_cast<std::size_t>(message - catalog.messages.data())] = true;
     const bool translated = !message->str.empty() && !message->str[0].empty();
-    if (!translated || (message->Fuzzy() && !useFuzzy) || message->str[0] == message->id) continue;
+    if (!translated || (message->Fuzzy() && !useFuzzy) || message->str[0] == message->id) return;
     Translate(*message, s, codePage, conversion);
-  }
+  });
   counts_ = CountMatched(catalog, matched_);
   if (!warnUnmatched) return;
   for (Diagnostic& problem : UnusedEntries(catalog, matched_)) Add(std::move(problem));

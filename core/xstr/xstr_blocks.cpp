@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/text/ansi_pos.h"
+#include "core/xstr/sexp_statements.h"
 
 namespace tarnex {
 
@@ -41,6 +42,7 @@ void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlo
     found.blocks.push_back(block);
     next = line + 1;
   }
+  FindSexpStatements(source, found);
 }
 
 TextSpan StatementTextSpan(const TStringList& source, const XstrStatement& statement) {
