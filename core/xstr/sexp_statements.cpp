@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -32,6 +32,8 @@ constexpr Operator kOperators[] = {
 constexpr std::string_view kMark = "-xstr";
 
 constexpr bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The first bytes of the comment rules' marks.
+constexpr bool MarkByte(char c) { return c == ';' || c == '/' || c == '!' || c == '*'; }
 
 // The length of the version tag at p (";;FSO 3.7.1;;"), 0 when none is there: ";;FSO ", blanks,
 // a number (a sign or a digit, as the engine's sscanf takes it), and the rest up to the first
@@ -48,7 +50,7 @@ std::size_t VersionTag(std::string_view text, std::size_t p) {
   return end + 2 - p;
 }
 
-// The statements' number, when the atom at [begin, end) is a plain decimal within 32 bits.
+// A statement's number, when the atom at [begin, end) is a plain decimal within 32 bits.
 bool PlainNumber(std::string_view text, std::size_t begin, std::size_t end, std::int32_t& value) {
   const char* p = text.data() + begin;
   const char* const last = text.data() + end;
@@ -103,12 +105,14 @@ constexpr StopTable kStops = MakeStops();
 // five, for each pair of the two. Within a run the token's mode may change, and its last byte
 // tells which it is at the run's end (runs hold no "(" and no '"').
 struct FastStops {
-  char bytes[5];
-  std::array<bool, 256> table;
+  alignas(16) char bytes[5][16];  // each stop byte 16 times, for the wide compare; the first again
+  std::array<bool, 256> table;   // where fewer than five
 };
 constexpr FastStops MakeFast(std::string_view bytes) {
   FastStops stops{};
-  for (std::size_t k = 0; k < 5; ++k) stops.bytes[k] = bytes[k < bytes.size() ? k : 0];
+  for (std::size_t k = 0; k < 5; ++k) {
+    for (char& c : stops.bytes[k]) c = bytes[k < bytes.size() ? k : 0];
+  }
   for (const char c : bytes) stops.table[static_cast<unsigned char>(c)] = true;
   return stops;
 }
@@ -125,11 +129,14 @@ std::size_t SkipTo(std::string_view text, std::size_t from, std::size_t end,
                    const FastStops& stops) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
 #if defined(__SSE2__)
-  const __m128i a = _mm_set1_epi8(stops.bytes[0]);
-  const __m128i b = _mm_set1_epi8(stops.bytes[1]);
-  const __m128i c = _mm_set1_epi8(stops.bytes[2]);
-  const __m128i d = _mm_set1_epi8(stops.bytes[3]);
-  const __m128i e = _mm_set1_epi8(stops.bytes[4]);
+  const auto wide = [&stops](int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(stops.bytes[k]));
+  };
+  const __m128i a = wide(0);
+  const __m128i b = wide(1);
+  const __m128i c = wide(2);
+  const __m128i d = wide(3);
+  const __m128i e = wide(4);
   for (; from + 16 <= end; from += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
     const __m128i hit = _mm_or_si128(
@@ -162,7 +169,7 @@ class SexpReader {
   // An open sexp: its list's depth, where its "(" and operator are, its arguments from
   // arguments_[firstArgument] on.
   struct Sexp {
-    int depth;
+    std::int64_t depth;
     StatementKind kind;
     std::size_t open;
     std::size_t op;
@@ -194,7 +201,7 @@ class SexpReader {
   std::size_t tokenBegin_ = 0;
   std::size_t last_ = 0;  // the token's last byte read so far
   bool whole_ = true;
-  int depth_ = 0;
+  std::int64_t depth_ = 0;  // lists open: relative to where a sexp opened, all that matters
   bool first_ = false;  // the next token is a list's first
   std::size_t listOpen_ = 0;
   std::size_t nextMark_ = 0;
@@ -240,14 +247,14 @@ bool SexpReader::Mark() {
   }
 }
 
-bool SexpReader::MaySexp(std::size_t open) const {
+inline bool SexpReader::MaySexp(std::size_t open) const {
   std::size_t q = open + 1;
   while (q < text_.size() && Blank(text_[q])) ++q;
   if (q == text_.size()) return false;
   const char c = text_[q];
   if (c == ';' || c == '/' || c == '!') return true;  // a comment may come first
   for (const Operator& op : kOperators) {
-    if (text_.compare(q, op.name.size(), op.name) == 0) return true;
+    if (c == op.name.front() && text_.compare(q, op.name.size(), op.name) == 0) return true;
   }
   return false;
 }
@@ -272,7 +279,7 @@ void SexpReader::Read() {
         mode_ = Blank(last) || last == ')' ? kBetween : kAtom;
       }
       if (pos_ == end) continue;
-      if (!quoted_ && Mark()) continue;
+      if (!quoted_ && MarkByte(text_[pos_]) && Mark()) continue;
       // The byte that stopped the run, for what it does outside the sexps: a quote, a line
       // break, a "(" (which opens a list, and perhaps a sexp), or a comment mark's first byte.
       const char c = text_[pos_];
@@ -302,7 +309,7 @@ void SexpReader::Read() {
       last_ = pos_ - 1;
     }
     if (pos_ == size) break;
-    if (!quoted_ && Mark()) continue;
+    if (!quoted_ && MarkByte(text_[pos_]) && Mark()) continue;
     const char c = text_[pos_++];
     if (c == '"') quoted_ = !quoted_;
     if (c == '\r' || c == '\n' || (!slash_ && !bang_)) Token(pos_ - 1, c);
@@ -327,13 +334,13 @@ void SexpReader::Read() {
 void SexpReader::Token(std::size_t at, char c) {
   switch (mode_) {
     case kString:
+      // Its bytes and both quotes one run: a comment anywhere between cuts it.
+      if (at != last_ + 1) whole_ = false;
+      last_ = at;
       if (c == '"') {
         mode_ = kBetween;
         AddArgument(Argument::String, tokenBegin_, at);
-        return;
       }
-      if (at != last_ + 1) whole_ = false;
-      last_ = at;
       return;
     case kAtom:
       if (!Blank(c) && c != ')') {

@@ -110,6 +110,8 @@ TEST(SexpStatementsTest, TheShapesTheMissionsWriteAndMayWrite) {
       {"beyond 32 bits is none", "( hud-set-xstr \"g\" \"t\" 99999999999 )", {{HS, "t", {}}}},
       {"a number a comment cuts is none", "( hud-set-xstr \"g\" \"t\" 1/*x*/2 )", {{HS, "t", {}}}},
       {"no number", "( modify-variable-xstr \"@v\" \"T\" )", {{MV, "T", {}}}},
+      {"a text a comment cuts is none (a quote in an atom turns the comment rules on in it)",
+       "( hud-set-xstr a\" \"T/*c*/\" 1 )", {}},
       {"a text that is no string is none", "( modify-variable-xstr \"@v\" @t[x] 5 )", {}},
       {"no escapes: a backslash ends nothing", "( hud-set-xstr \"g\" \"a\\\" 3 \"b\" )",
        {{HS, "a\\", 3}}},
