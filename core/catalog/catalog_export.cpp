@@ -22,15 +22,19 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The number of a sexp statement as the source writes it: the token after its text's closing
-// '"' and blanks, up to a blank or a ")", when it is an atom (no string, list or comment), so
-// that one that is no XstrStatement::number ("@n[5]", "0x10") shows as it is.
+// The number of a sexp statement as the source writes it: its sign and digits, or else the
+// bytes after its text's closing '"' and blanks, up to a blank or a ")", when they begin an atom
+// (no string, list or comment), so that one that is no XstrStatement::number ("@n[5]", "0x10")
+// shows as it is.
 std::string_view SexpNumberAsWritten(const TStringList& source, const XstrStatement& statement) {
+  if (statement.HasNumber()) {
+    return source.Strings(statement.numberBegin.line)
+        .substr(statement.numberBegin.offset, statement.numberEnd - statement.numberBegin.offset);
+  }
   const std::string_view text = source.Text();
   std::size_t p = OffsetOf(source, statement.textEnd) + 1;
-  while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == '\r' || text[p] == '\n')) {
-    ++p;
-  }
+  constexpr std::string_view kBlanks = " \t\r\n";
+  while (p < text.size() && kBlanks.find(text[p]) != std::string_view::npos) ++p;
   const std::size_t end = std::min(text.find_first_of(" \t\r\n)", p), text.size());
   const std::string_view token = text.substr(p, end - p);
   if (token.empty() || token.find_first_of("\"(") != std::string_view::npos ||

@@ -106,7 +106,7 @@ constexpr StopTable kStops = MakeStops();
 // tells which it is at the run's end (runs hold no "(" and no '"').
 struct FastStops {
   alignas(16) char bytes[5][16];  // each stop byte 16 times, for the wide compare; the first again
-  std::array<bool, 256> table;   // where fewer than five
+  std::array<bool, 256> table;    // where fewer than five
 };
 constexpr FastStops MakeFast(std::string_view bytes) {
   FastStops stops{};
@@ -118,10 +118,10 @@ constexpr FastStops MakeFast(std::string_view bytes) {
 }
 // By lexer * 3 + mode.
 constexpr FastStops kFast[12] = {
-    MakeFast("\"(;/!"), MakeFast("\"(;/!"), MakeFast("\";/!"),    // outside quotes
-    MakeFast("\"("), MakeFast("\"("), MakeFast("\""),                // quoted
-    MakeFast("\"*;"), MakeFast("\"*;\r\n"), MakeFast("\"*;"),       // in a comment
-    MakeFast("\""), MakeFast("\"\r\n"), MakeFast("\""),            // quoted in a comment
+    MakeFast("\"(;/!"), MakeFast("\"(;/!"),   MakeFast("\";/!"),  // outside quotes
+    MakeFast("\"("),    MakeFast("\"("),      MakeFast("\""),     // quoted
+    MakeFast("\"*;"),   MakeFast("\"*;\r\n"), MakeFast("\"*;"),   // in a comment
+    MakeFast("\""),     MakeFast("\"\r\n"),   MakeFast("\""),     // quoted in a comment
 };
 
 // The offset of the first byte of [from, end) that stops is set for, or end.
@@ -139,12 +139,13 @@ std::size_t SkipTo(std::string_view text, std::size_t from, std::size_t end,
   const __m128i e = wide(4);
   for (; from + 16 <= end; from += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-    const __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d))),
-        _mm_cmpeq_epi8(v, e));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d))),
+                     _mm_cmpeq_epi8(v, e));
     const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (mask != 0)
+      return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
   while (from < end && !stops.table[p[from]]) ++from;
@@ -202,7 +203,7 @@ class SexpReader {
   std::size_t last_ = 0;  // the token's last byte read so far
   bool whole_ = true;
   std::int64_t depth_ = 0;  // lists open: relative to where a sexp opened, all that matters
-  bool first_ = false;  // the next token is a list's first
+  bool first_ = false;      // the next token is a list's first
   std::size_t listOpen_ = 0;
   std::size_t nextMark_ = 0;
   bool nested_ = false;
@@ -322,12 +323,11 @@ void SexpReader::Read() {
   }
   if (nested_) {
     const auto first = found_.statements.begin() + found_.firstSexp;
-    std::stable_sort(first, found_.statements.end(),
-                     [](const XstrStatement& a, const XstrStatement& b) {
-                       return a.textBegin.line != b.textBegin.line
-                                  ? a.textBegin.line < b.textBegin.line
-                                  : a.textBegin.offset < b.textBegin.offset;
-                     });
+    std::stable_sort(
+        first, found_.statements.end(), [](const XstrStatement& a, const XstrStatement& b) {
+          return a.textBegin.line != b.textBegin.line ? a.textBegin.line < b.textBegin.line
+                                                      : a.textBegin.offset < b.textBegin.offset;
+        });
   }
 }
 
@@ -431,9 +431,9 @@ void SexpReader::Close(const Sexp& sexp, bool closed, std::size_t close) {
   const int from = source_.LineAt(sexp.open, 0);
   const int to = closed ? source_.LineAt(close, from) : source_.Count() - 1;
   const auto& blocks = found_.blocks;
-  const auto block = std::lower_bound(
-      blocks.begin(), blocks.end(), from,
-      [](const XstrBlock& b, int l) { return b.firstLine + b.lineCount - 1 < l; });
+  const auto block =
+      std::lower_bound(blocks.begin(), blocks.end(), from,
+                       [](const XstrBlock& b, int l) { return b.firstLine + b.lineCount - 1 < l; });
   const bool onBlock = block != blocks.end() && block->firstLine <= to;
   if (!onBlock) {
     const auto at = [&](std::size_t k) -> const Argument* {

@@ -7,7 +7,8 @@
 
 namespace tarnex {
 
-void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found) {
+void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found,
+                    FoundStatements which) {
   constexpr std::string_view kXstr = "XSTR";
   found.blocks.clear();
   found.statements.clear();
@@ -42,7 +43,8 @@ void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlo
     found.blocks.push_back(block);
     next = line + 1;
   }
-  FindSexpStatements(source, found);
+  found.firstSexp = static_cast<std::uint32_t>(found.statements.size());
+  if (which == FoundStatements::All) FindSexpStatements(source, found);
 }
 
 TextSpan StatementTextSpan(const TStringList& source, const XstrStatement& statement) {

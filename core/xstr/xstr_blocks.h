@@ -37,8 +37,14 @@ struct XstrBlocks {
   int unclosedStatementLine = 0;
 };
 
-// Replaces found with the blocks of source and its statements of every kind.
-void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found);
+// Which statements the finder gives beside the blocks' own: the sexp statements too, or none
+// (the report, which never shows them, is spared reading a batch for them).
+enum class FoundStatements { All, BlocksOnly };
+
+// Replaces found with the blocks of source and its statements (of every kind, unless asked for
+// the blocks' alone).
+void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found,
+                    FoundStatements which = FoundStatements::All);
 
 // Calls f(index) for every statement of found, the index into found.statements, in the order
 // of the source: a sexp never has a line of a block, so the two parts interleave by their

@@ -116,13 +116,14 @@ const std::string kSexpSource =
     "   ( hud-set-xstr \"Gauge\" \"Beta\r\nline\" @n[1] )\r\n"
     "   ( tech-add-intel-xstr \"Gamma\" 7 \"Delta\" -1 )\r\n"
     "   ( modify-variable-xstr \"@w[x]\" \"Eps\" \"3\" )\r\n"
+    "   ( hud-set-xstr \"g\" \"Zeta\" /* its number: */ 8 )\r\n"
     ")\r\n";
 
 // The sexps' texts are entries beside the XSTR texts, in the order of the source; their
 // comments name the sexp and its number as the source writes it.
 TEST(CatalogExportTest, TheSexpsTextsAreEntriesWhoseCommentsNameTheSexp) {
   const std::vector<PoMessage> messages = Entries(kSexpSource).Messages();
-  ASSERT_EQ(messages.size(), 5u);
+  ASSERT_EQ(messages.size(), 6u);
   EXPECT_EQ(messages[0].id, "Alpha");
   EXPECT_THAT(messages[0].references, ElementsAre("m.fs2:1", "m.fs2:3"));
   EXPECT_THAT(messages[0].extractedComments,
@@ -137,6 +138,7 @@ TEST(CatalogExportTest, TheSexpsTextsAreEntriesWhoseCommentsNameTheSexp) {
   EXPECT_THAT(messages[3].extractedComments, ElementsAre("tech-add-intel-xstr -1"));
   EXPECT_EQ(messages[4].id, "Eps");
   EXPECT_THAT(messages[4].extractedComments, ElementsAre("modify-variable-xstr"));
+  EXPECT_THAT(messages[5].extractedComments, ElementsAre("hud-set-xstr 8"));
   const PoHeaderFields header;
   std::string written;
   AppendBuiltCatalog(written, header, Entries(kSexpSource), true);
@@ -179,7 +181,9 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
                        : std::make_pair(s.xstrLine, s.xstrOffset);
     };
     std::stable_sort(statements.begin(), statements.end(),
-                     [&](const auto& a, const auto& b) { return place(*a.first) < place(*b.first); });
+                     [&](const auto& a, const auto& b) {
+                       return place(*a.first) < place(*b.first);
+                     });
     // The model's comments of each text, in the order of its first occurrence.
     std::vector<std::pair<std::string, std::vector<std::string>>> want;
     std::string decoded;
@@ -361,9 +365,10 @@ TEST(CatalogWriteBackTest, TheSexpsTextsTakeTheirTranslations) {
             "   ( hud-set-xstr \"Gauge\" \"B1\r\nB2\r\nB3\" @n[1] )\r\n"
             "   ( tech-add-intel-xstr \"G\" 7 \"Delta\" -1 )\r\n"
             "   ( modify-variable-xstr \"@w[x]\" \"Eps\" \"3\" )\r\n"
+            "   ( hud-set-xstr \"g\" \"Zeta\" /* its number: */ 8 )\r\n"
             ")\r\n");
   EXPECT_EQ(back.counts.translated, 3);
-  EXPECT_EQ(back.counts.untranslated, 2);
+  EXPECT_EQ(back.counts.untranslated, 3);
   EXPECT_EQ(WriteBack(kSexpSource, Translated(kSexpSource, {})).merged, kSexpSource);
 
   const std::string quoted = Translated(kSexpSource, {{"Delta", "say \"hi\""}});
@@ -542,19 +547,19 @@ TEST(CatalogHarvestTest, TheSexpsTextsArePairedToo) {
   ASSERT_EQ(harvest.error, "");
   ASSERT_EQ(harvest.messages.size(), 3u);
   EXPECT_THAT(harvest.messages[0].str, ElementsAre("un"));
-  EXPECT_THAT(harvest.messages[0].extractedComments, ElementsAre("$A: XSTR 1", "tech-add-intel-xstr 4"));
+  EXPECT_THAT(harvest.messages[0].extractedComments,
+              ElementsAre("$A: XSTR 1", "tech-add-intel-xstr 4"));
   EXPECT_THAT(harvest.messages[1].str, ElementsAre("deux\nlignes"));
   EXPECT_THAT(harvest.messages[2].str, ElementsAre("trois"));
   EXPECT_THAT(harvest.warnings, IsEmpty());
 
-  EXPECT_EQ(HarvestPair(source,
-                        "$A: XSTR(\"un\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"deux\" 5 )\r\n"
-                        "( tech-add-intel-xstr \"trois\" 3 \"un\" 4 )\r\n")
-                .error,
+  const std::string head =
+      "$A: XSTR(\"un\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"deux\" ";
+  const std::string tail = "( tech-add-intel-xstr \"trois\" 3 \"un\" 4 )\r\n";
+  EXPECT_EQ(HarvestPair(source, head + "5 )\r\n" + tail).error,
             Fill(texts::HarvestMismatch.utf8, {"a/m.fs2", "3", "t/m.fs2", "3"}))
       << "a sexp's number changed";
-  EXPECT_EQ(HarvestPair(source, "$A: XSTR(\"un\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"deux\" 2 )\r\n")
-                .error,
+  EXPECT_EQ(HarvestPair(source, head + "2 )\r\n").error,
             Fill(texts::HarvestStatementCount.utf8, {"a/m.fs2", "t/m.fs2", "4", "2"}))
       << "a sexp fewer";
 }

@@ -69,9 +69,9 @@ std::vector<Found> SexpsOf(const std::string& source) {
     std::optional<std::int32_t> number;
     if (s.HasNumber()) {
       number = s.number;
-      const std::string_view digits = lines.Strings(s.numberBegin.line)
-                                          .substr(s.numberBegin.offset,
-                                                  s.numberEnd - s.numberBegin.offset);
+      const std::string_view digits =
+          lines.Strings(s.numberBegin.line)
+              .substr(s.numberBegin.offset, s.numberEnd - s.numberBegin.offset);
       EXPECT_EQ(std::stoi(std::string(digits)), s.number) << digits;
     }
     found.push_back({s.kind, std::string(StatementText(lines, s)), number, s.closed});
@@ -79,7 +79,8 @@ std::vector<Found> SexpsOf(const std::string& source) {
   // The report is the blocks' alone.
   TStringList report;
   BuildXstrReport(lines, "m.fs2", report, CodePage::Cp932(), blocks);
-  EXPECT_EQ(std::string(report.Text()), test::RefJoin(test::RefBuildReport(split, "m.fs2", {true}).lines));
+  EXPECT_EQ(std::string(report.Text()),
+            test::RefJoin(test::RefBuildReport(split, "m.fs2", {true}).lines));
   return found;
 }
 
@@ -97,48 +98,62 @@ TEST(SexpStatementsTest, TheShapesTheMissionsWriteAndMayWrite) {
        {{MV, "#Command", 5914}}},
       {"tabs and LF", "(\thud-set-xstr\t\"Gauge\"\n\t\"Text\"\t7\t)", {{HS, "Text", 7}}},
       {"every pair of tech-add-intel-xstr, the last without its number",
-       "( tech-add-intel-xstr \"A\" 1\r\n \"B\" 2 \"C\" )", {{TA, "A", 1}, {TA, "B", 2}, {TA, "C", {}}}},
-      {"tech-remove-intel-xstr", "(tech-remove-intel-xstr \"Shivans\" 3197)", {{TR, "Shivans", 3197}}},
+       "( tech-add-intel-xstr \"A\" 1\r\n \"B\" 2 \"C\" )",
+       {{TA, "A", 1}, {TA, "B", 2}, {TA, "C", {}}}},
+      {"tech-remove-intel-xstr",
+       "(tech-remove-intel-xstr \"Shivans\" 3197)",
+       {{TR, "Shivans", 3197}}},
       {"a negative number is the number", "( hud-set-xstr \"g\" \"t\" -1 )", {{HS, "t", -1}}},
       {"a sign", "( hud-set-xstr \"g\" \"t\" +5 )", {{HS, "t", 5}}},
       {"a number in hexadecimal is none", "( hud-set-xstr \"g\" \"t\" 0x10 )", {{HS, "t", {}}}},
       {"a variable is none", "( modify-variable-xstr \"@v[d]\" \"t\" @n[5] )", {{MV, "t", {}}}},
-      {"a quoted number is none", "( modify-variable-xstr \"@v[d]\" \"t\" \"12\" )", {{MV, "t", {}}}},
-      {"a sexp as the number is none", "( modify-variable-xstr \"@v\" \"t\" ( + 1 2 ) )",
+      {"a quoted number is none",
+       "( modify-variable-xstr \"@v[d]\" \"t\" \"12\" )",
+       {{MV, "t", {}}}},
+      {"a sexp as the number is none",
+       "( modify-variable-xstr \"@v\" \"t\" ( + 1 2 ) )",
        {{MV, "t", {}}}},
       {"digits and letters are none", "( hud-set-xstr \"g\" \"t\" 12abc )", {{HS, "t", {}}}},
       {"beyond 32 bits is none", "( hud-set-xstr \"g\" \"t\" 99999999999 )", {{HS, "t", {}}}},
       {"a number a comment cuts is none", "( hud-set-xstr \"g\" \"t\" 1/*x*/2 )", {{HS, "t", {}}}},
       {"no number", "( modify-variable-xstr \"@v\" \"T\" )", {{MV, "T", {}}}},
       {"a text a comment cuts is none (a quote in an atom turns the comment rules on in it)",
-       "( hud-set-xstr a\" \"T/*c*/\" 1 )", {}},
+       "( hud-set-xstr a\" \"T/*c*/\" 1 )",
+       {}},
       {"a text that is no string is none", "( modify-variable-xstr \"@v\" @t[x] 5 )", {}},
-      {"no escapes: a backslash ends nothing", "( hud-set-xstr \"g\" \"a\\\" 3 \"b\" )",
+      {"no escapes: a backslash ends nothing",
+       "( hud-set-xstr \"g\" \"a\\\" 3 \"b\" )",
        {{HS, "a\\", 3}}},
       {"$quote and Shift-JIS stay as they are",
-       "( hud-set-xstr \"g\" \"$quote\x88\xEA$quote\" 4 )", {{HS, "$quote\x88\xEA$quote", 4}}},
+       "( hud-set-xstr \"g\" \"$quote\x88\xEA$quote\" 4 )",
+       {{HS, "$quote\x88\xEA$quote", 4}}},
       {"an empty text", "( hud-set-xstr \"g\" \"\" 4 )", {{HS, "", 4}}},
       {"a text over lines", "( hud-set-xstr \"g\" \"a\r\nb\" 4 )", {{HS, "a\r\nb", 4}}},
       {"inside a quoted text",
        "$Text: \"x ( modify-variable-xstr v T 1 ) y\"\r\n( hud-set-xstr \"g\" \"t\" 2 )\r\n",
        {{HS, "t", 2}}},
       {"in a comment to the end of the line",
-       "; ( modify-variable-xstr \"@v\" \"T\" 1 )\r\n( hud-set-xstr \"g\" \"t\" 2 )", {{HS, "t", 2}}},
+       "; ( modify-variable-xstr \"@v\" \"T\" 1 )\r\n( hud-set-xstr \"g\" \"t\" 2 )",
+       {{HS, "t", 2}}},
       {"after a version tag, as an engine of that version reads it",
-       ";;FSO 3.7.1;;    ( tech-add-intel-xstr \"Shivans\" 3197 )\r\n", {{TA, "Shivans", 3197}}},
+       ";;FSO 3.7.1;;    ( tech-add-intel-xstr \"Shivans\" 3197 )\r\n",
+       {{TA, "Shivans", 3197}}},
       {"inside the block comments the tags make",
        ";;FSO 3.7.1;; !*\r\n;;FSO 3.5.1;;    ( tech-add-intel-xstr \"Old\" 1 )\r\n"
        ";;FSO 3.7.1;; *!\r\n( tech-add-intel-xstr \"New\" 2 )\r\n",
        {{TA, "New", 2}}},
-      {"inside /* */", "/* ( hud-set-xstr \"g\" \"t\" 1 ) */ ( hud-set-xstr \"g\" \"u\" 2 )",
+      {"inside /* */",
+       "/* ( hud-set-xstr \"g\" \"t\" 1 ) */ ( hud-set-xstr \"g\" \"u\" 2 )",
        {{HS, "u", 2}}},
       {"a quote inside a block comment hides its end",
-       "/* \" */ ( hud-set-xstr \"g\" \"t\" 1 ) \" */ ( hud-set-xstr \"g\" \"u\" 2 )", {{HS, "u", 2}}},
+       "/* \" */ ( hud-set-xstr \"g\" \"t\" 1 ) \" */ ( hud-set-xstr \"g\" \"u\" 2 )",
+       {{HS, "u", 2}}},
       {"comments between the arguments",
        "( modify-variable-xstr ; the variable\r\n \"@v\" /* the text: */ \"T\" !* n *! 4 )",
        {{MV, "T", 4}}},
       {"no version tag without its number or its closing ;;",
-       ";;FSO x;; ( hud-set-xstr \"g\" \"a\" 1 )\r\n;;FSO 3 ( hud-set-xstr \"g\" \"b\" 2 )\r\n", {}},
+       ";;FSO x;; ( hud-set-xstr \"g\" \"a\" 1 )\r\n;;FSO 3 ( hud-set-xstr \"g\" \"b\" 2 )\r\n",
+       {}},
       {"not the list's first token", "( when ( true ) modify-variable-xstr \"@v\" \"T\" 1 )", {}},
       {"inside an atom", "x(hud-set-xstr \"g\" \"t\" 1 )", {}},
       {"another name", "( modify-variable \"@v\" \"T\" 1 ) ( hud-set-xstr-2 \"g\" \"t\" 1 )", {}},
@@ -152,8 +167,10 @@ TEST(SexpStatementsTest, TheShapesTheMissionsWriteAndMayWrite) {
        {{TA, "A", 1}, {HS, "B", 2}}},
       {"on the line of an XSTR block", "$Name: XSTR(\"x\", 1) ( hud-set-xstr \"g\" \"t\" 1 )", {}},
       {"XSTR in its text makes a block of its line",
-       "( hud-set-xstr \"g\"\r\n \"XSTR\" 1 )\r\n( hud-set-xstr \"g\" \"t\" 2 )", {{HS, "t", 2}}},
-      {"beside the blocks", "$A: XSTR(\"a\", 1)\r\n( hud-set-xstr \"g\" \"t\" 2 )\r\n$B: XSTR(\"b\", 3)",
+       "( hud-set-xstr \"g\"\r\n \"XSTR\" 1 )\r\n( hud-set-xstr \"g\" \"t\" 2 )",
+       {{HS, "t", 2}}},
+      {"beside the blocks",
+       "$A: XSTR(\"a\", 1)\r\n( hud-set-xstr \"g\" \"t\" 2 )\r\n$B: XSTR(\"b\", 3)",
        {{HS, "t", 2}}},
   };
   for (const Case& c : cases) {
@@ -165,14 +182,14 @@ TEST(SexpStatementsTest, TheShapesTheMissionsWriteAndMayWrite) {
 // Every statement once, in the order of the source, whatever its kind.
 TEST(SexpStatementsTest, AllStatementsInTheOrderOfTheSource) {
   const TStringList lines = Lines(
-      "$A: XSTR(\"a\", 1)\r\n( hud-set-xstr \"g\" \"b\" 2 )\r\n$C: XSTR(\"c\", 3) XSTR(\"d\", 4)\r\n"
+      "$A: XSTR(\"a\", 1)\r\n( hud-set-xstr \"g\" \"b\" 2 )\r\n$C: XSTR(\"c\", 3) XSTR(\"d\", "
+      "4)\r\n"
       "( tech-add-intel-xstr \"e\" 5 \"f\" 6 )\r\n$G: XSTR(\"g\", 7)\r\n");
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
   std::string order;
-  ForEachStatementInOrder(blocks, [&](std::uint32_t k) {
-    order += StatementText(lines, blocks.statements[k]);
-  });
+  ForEachStatementInOrder(
+      blocks, [&](std::uint32_t k) { order += StatementText(lines, blocks.statements[k]); });
   EXPECT_EQ(order, "abcdefg");
   EXPECT_EQ(blocks.firstSexp, 4u);
   for (const XstrBlock& block : blocks.blocks) {

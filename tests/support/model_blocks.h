@@ -19,8 +19,8 @@ inline bool StatementsAgree(const XstrStatement& g, const RefStatement& w) {
          (!w.hasText || same(g.textBegin, w.textBeginLine, w.textBeginOffset)) &&
          (!w.textClosed || same(g.textEnd, w.textEndLine, w.textEndOffset)) &&
          SexpOperator(g.kind) == w.sexp && g.HasNumber() == w.hasNumber &&
-         (!w.hasNumber || (g.number == w.number && same(g.numberBegin, w.numberLine, w.numberBegin) &&
-                           g.numberEnd == w.numberEnd)) &&
+         (!w.hasNumber || (g.number == w.number && g.numberEnd == w.numberEnd &&
+                           same(g.numberBegin, w.numberLine, w.numberBegin))) &&
          g.keyBegin == w.keyBegin && g.keyEnd == w.keyEnd;
 }
 

@@ -154,7 +154,8 @@ std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& 
   const std::size_t n = text.size();
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   const auto lineOf = [&starts](std::size_t offset) {
-    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    return static_cast<int>(after - starts.begin()) - 1;
   };
 
   // Kept bytes: parselo's strip_comments, the states carried from line to line.
@@ -264,7 +265,8 @@ std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& 
     const int last = closed ? lineOf(close) : static_cast<int>(lines.size()) - 1;
     bool onBlock = false;
     for (const RefBlock& block : blocks.blocks) {
-      onBlock = onBlock || (block.firstLine <= last && first <= block.firstLine + block.lineCount - 1);
+      const int end = block.firstLine + block.lineCount - 1;
+      onBlock = onBlock || (block.firstLine <= last && first <= end);
     }
     if (onBlock) continue;
     const auto statement = [&](std::size_t textAt, std::size_t numberAt) {
@@ -281,9 +283,9 @@ std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& 
       s.textBeginOffset = said.begin - starts[static_cast<std::size_t>(s.textBeginLine)];
       s.textEndLine = lineOf(said.end);
       s.textEndOffset = said.end - starts[static_cast<std::size_t>(s.textEndLine)];
-      if (numberAt < arguments.size() && arguments[numberAt].type == 'a' && arguments[numberAt].whole) {
-        const Token& number = arguments[numberAt];
-        const std::string digits = text.substr(number.begin, number.end - number.begin);
+      const Token* number = numberAt < arguments.size() ? &arguments[numberAt] : nullptr;
+      if (number != nullptr && number->type == 'a' && number->whole) {
+        const std::string digits = text.substr(number->begin, number->end - number->begin);
         static const std::regex plain("^[+-]?[0-9]+$");
         const std::size_t significant = digits.find_first_not_of("+-0");
         if (std::regex_match(digits, plain) &&
@@ -292,9 +294,9 @@ std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& 
           if (value >= -2147483648LL && value <= 2147483647LL) {
             s.hasNumber = true;
             s.number = value;
-            s.numberLine = lineOf(number.begin);
-            s.numberBegin = number.begin - starts[static_cast<std::size_t>(s.numberLine)];
-            s.numberEnd = number.end - starts[static_cast<std::size_t>(s.numberLine)];
+            s.numberLine = lineOf(number->begin);
+            s.numberBegin = number->begin - starts[static_cast<std::size_t>(s.numberLine)];
+            s.numberEnd = number->end - starts[static_cast<std::size_t>(s.numberLine)];
           }
         }
       }
@@ -322,14 +324,21 @@ static std::string RefTrimmed(std::string_view bytes) {
 RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t>& starts,
                             const RefStatement& s) {
   RefCommentPieces pieces;
+  if (!s.sexp.empty() && s.hasNumber) {
+    const std::size_t line = starts[static_cast<std::size_t>(s.numberLine)];
+    pieces.number = std::string(text.substr(line + s.numberBegin, s.numberEnd - s.numberBegin));
+    return pieces;
+  }
   if (!s.sexp.empty()) {
     std::size_t p = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset + 1;
-    while (p < text.size() && std::string_view(" \t\r\n").find(text[p]) != std::string_view::npos) ++p;
+    const std::string_view blanks = " \t\r\n";
+    while (p < text.size() && blanks.find(text[p]) != std::string_view::npos) ++p;
     std::string token;
-    while (p < text.size() && std::string_view(" \t\r\n)").find(text[p]) == std::string_view::npos) {
+    while (p < text.size() && text[p] != ')' && blanks.find(text[p]) == std::string_view::npos) {
       token += text[p++];
     }
-    const bool comment = token.rfind(";", 0) == 0 || token.rfind("/*", 0) == 0 || token.rfind("!*", 0) == 0;
+    const bool comment = token.rfind(';', 0) == 0 || token.rfind("/*", 0) == 0 ||
+                         token.rfind("!*", 0) == 0;
     if (!token.empty() && token.find_first_of("\"(") == std::string::npos && !comment) {
       pieces.number = token;
     }

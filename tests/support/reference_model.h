@@ -60,7 +60,8 @@ std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& 
 // the first ',' and the first ')' after its text's closing '"', over line breaks and quotes,
 // with the blanks (spaces, tabs) at either end cut; no number when no ',' comes before it. For
 // a sexp statement: no key, and the run of bytes after its text and the blanks (line breaks
-// too) that no blank or ')' ends, when it holds no '"' or '(' and begins no comment.
+// too) that no blank or ')' ends, when it holds no '"' or '(' and begins no comment; its sign
+// and digits when it has a number.
 struct RefCommentPieces {
   std::string key;
   std::optional<std::string> number;
