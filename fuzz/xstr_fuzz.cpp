@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes go through a whole batch (load -> split -> report -> save) on an
 // in-memory platform, and every result is checked against the slow reference model of the line
-// rules, the double-byte search, the statements (their texts, keys and numbers) and the report
-// format. Any difference aborts the run.
+// rules, the double-byte search, the statements (their texts, keys and numbers), the sexp
+// statements and the report format. Any difference aborts the run.
 //
 // Input: one byte of settings, then the source's bytes.
 //   bit 0     code page 932 (set) or the single-byte code page 1252
@@ -121,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "statement text", k);
     }
   }
+
+  // The sexp statements after the blocks' own.
+  Check(tarnex::test::SexpsDiffer(blocks, tarnex::test::RefFindSexps(content, model)).empty(),
+        "sexp statements", blocks.statements.size() - blocks.firstSexp);
 
   // The saved report, byte for byte, and the note about a statement left open.
   Check(h.session.ExportXstrReports() == tarnex::ExportOutcome::Completed, "export outcome");

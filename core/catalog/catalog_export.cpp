@@ -12,6 +12,7 @@
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
 #include "core/xstr/field_limits.h"
+#include "core/xstr/sexp_statements.h"
 
 namespace tarnex {
 namespace {
@@ -23,13 +24,45 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// The number of a sexp statement as the source writes it: its sign and digits, or else the
+// bytes after its text's closing '"' and blanks, up to a blank or a ")", when they begin an atom
+// (no string, list or comment), so that one that is no XstrStatement::number ("@n[5]", "0x10")
+// shows as it is.
+std::string_view SexpNumberAsWritten(const TStringList& source, const XstrStatement& statement) {
+  if (statement.HasNumber()) {
+    return source.Strings(statement.numberBegin.line)
+        .substr(statement.numberBegin.offset, statement.numberEnd - statement.numberBegin.offset);
+  }
+  const std::string_view text = source.Text();
+  std::size_t p = OffsetOf(source, statement.textEnd) + 1;
+  constexpr std::string_view kBlanks = " \t\r\n";
+  while (p < text.size() && kBlanks.find(text[p]) != std::string_view::npos) ++p;
+  const std::size_t end = std::min(text.find_first_of(" \t\r\n)", p), text.size());
+  const std::string_view token = text.substr(p, end - p);
+  if (token.empty() || token.find_first_of("\"(") != std::string_view::npos ||
+      token.front() == ';' || token.starts_with("/*") || token.starts_with("!*")) {
+    return {};
+  }
+  return token;
+}
+
 // Appends the extracted comment of a statement to out: its key, "XSTR" and its number as the
 // source writes it (what stands between the first ',' and the first ")" after the text, blanks
 // at either end left out), so that an odd one (", 0x10", one over two lines), which is no
-// XstrStatement::number, shows as it is. scratch is kept from call to call.
+// XstrStatement::number, shows as it is; for a sexp, its operator and its number as written
+// ("modify-variable-xstr 12"). scratch is kept from call to call.
 void AppendComment(TextConversion& conversion, int codePage, const TStringList& source,
                    const XstrStatement& statement, std::string& out, std::string& scratch) {
   std::size_t bad = 0;
+  if (statement.kind != StatementKind::Xstr) {
+    out += SexpOperator(statement.kind);
+    if (DecodeText(conversion, codePage, SexpNumberAsWritten(source, statement), scratch, bad) &&
+        !scratch.empty()) {
+      out += ' ';
+      out += scratch;
+    }
+    return;
+  }
   if (DecodeText(conversion, codePage, StatementKey(source, statement), scratch, bad) &&
       !scratch.empty()) {
     out += scratch;
@@ -64,19 +97,21 @@ void AppendLimit(const FieldLimit& limit, std::string& out) {
 namespace {
 
 // The bytes of a source outside its statements' texts, piece by piece: before the first text,
-// between each text and the next, after the last (to the end of the file, its tail included).
+// between each text and the next in the order of the source, after the last (to the end of the
+// file, its tail included).
 std::vector<std::pair<std::size_t, std::size_t>> Outside(const TStringList& source,
                                                          const XstrBlocks& blocks) {
   std::vector<std::pair<std::size_t, std::size_t>> pieces;
   std::size_t from = 0;
   const std::size_t size = source.Bytes().size();
-  for (const XstrStatement& s : blocks.statements) {
-    if (!s.hasText) continue;
+  ForEachStatementInOrder(blocks, [&](std::uint32_t k) {
+    const XstrStatement& s = blocks.statements[k];
+    if (!s.hasText) return;
     const TextSpan span = StatementTextSpan(source, s);
     pieces.emplace_back(from, OffsetOf(source, span.begin));
     // An open text has the rest of the lines, the last one's break too.
     from = s.textClosed ? OffsetOf(source, span.end) : source.Text().size();
-  }
+  });
   pieces.emplace_back(from, size);
   return pieces;
 }
@@ -96,7 +131,9 @@ void CheckPairing(const std::string& path, const TStringList& source, const Xstr
   };
   const auto ours = with(blocks);
   const auto theirs = with(translated.blocks);
-  if (blocks.statements.size() != translated.blocks.statements.size() || ours != theirs) {
+  // The same statements of each kind, so that the k-th of one pairs with the k-th of the other.
+  if (blocks.statements.size() != translated.blocks.statements.size() || ours != theirs ||
+      blocks.firstSexp != translated.blocks.firstSexp) {
     throw ETranslationMismatch(Fill(
         Display(texts::HarvestStatementCount),
         {path, translated.path, std::to_string(blocks.statements.size()),
@@ -170,16 +207,18 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
   byId_.Reserve(entries_.size() + blocks.statements.size());
   const auto name = static_cast<std::uint32_t>(names_.size());
   names_.emplace_back(referenceName);
-  for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
+  // In the order of the source, so that the entries are in the order of their texts' first
+  // occurrences whatever their statements' kinds.
+  ForEachStatementInOrder(blocks, [&](std::uint32_t k) {
     const XstrStatement& statement = blocks.statements[k];
-    if (!statement.hasText || !statement.textClosed) continue;
+    if (!statement.hasText || !statement.textClosed) return;
     const std::string_view text = StatementText(source, statement);
-    if (text.empty()) continue;
+    if (text.empty()) return;
     std::size_t bad = 0;
     if (!DecodeText(conversion_, codePage_, text, decoded_, bad)) {
       warnings_.push_back({Severity::Warning, path, statement.xstr.line + 1, 0,
                            std::string(Display(texts::TextDoesNotDecode))});
-      continue;
+      return;
     }
     const std::size_t next = entries_.size();
     const std::size_t at = byId_.Insert(TextIndex::Hash(decoded_), next, [this](std::size_t i) {
@@ -209,26 +248,26 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
     const std::string* from = nullptr;
     int line = 0;
     if (table != nullptr) {
-      if (!statement.HasNumber() || !IsTbmNumber(statement.number)) continue;
+      if (!statement.HasNumber() || !IsTbmNumber(statement.number)) return;
       const TbmEntry* found = table->section.Find(statement.number);
-      if (found == nullptr) continue;
+      if (found == nullptr) return;
       translation_ = TbmTextWithLf(found->text);
       from = &table->path;
       line = found->textPlace.line;
     } else {
-      if (translated == nullptr) continue;
+      if (translated == nullptr) return;
       const XstrStatement& other = translated->blocks.statements[k];
-      if (!other.textClosed) continue;
+      if (!other.textClosed) return;
       from = &translated->path;
       line = other.xstr.line + 1;
       if (!DecodeText(conversion_, codePage_, StatementText(translated->lines, other), translation_,
                       bad)) {
         warnings_.push_back({Severity::Warning, translated->path, line, 0,
                              std::string(Display(texts::TranslationDoesNotDecode))});
-        continue;
+        return;
       }
     }
-    if (translation_ == View(ids_, entry.id)) continue;
+    if (translation_ == View(ids_, entry.id)) return;
     const auto [first, fresh] = translatedAt_.try_emplace(at, Translation{*from, line});
     if (fresh) {
       entry.translation = Append(translations_, translation_);
@@ -237,7 +276,7 @@ void CatalogBuilder::Add(const std::string& path, std::string_view referenceName
                            Fill(Display(texts::TranslatedTwoWays),
                                 {first->second.path, std::to_string(first->second.line)})});
     }
-  }
+  });
 }
 
 std::vector<PoMessage> CatalogBuilder::Messages() const {

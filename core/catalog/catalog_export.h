@@ -1,9 +1,11 @@
 #pragma once
-// The catalog entries of sources: one entry per distinct text, in the order of its first
-// occurrence, its id the text decoded into UTF-8 with each line break as "\n", a reference
-// "NAME:LINE" for each line on which the text's XSTR stands and an extracted comment for each
-// occurrence ("$Name: XSTR 1": what stands before XSTR on its line, and the statement's number,
-// then the bytes its field keeps when the game limits them: "$Name: XSTR 1 (31 bytes)").
+// The catalog entries of sources: one entry per distinct text of their statements of every
+// kind, in the order of its first occurrence, its id the text decoded into UTF-8 with each
+// line break as "\n", a reference "NAME:LINE" for each line on which the text's XSTR (or
+// sexp operator) stands and an extracted comment for each occurrence ("$Name: XSTR 1": what
+// stands before XSTR on its line, and the statement's number, then the bytes its field keeps
+// when the game limits them: "$Name: XSTR 1 (31 bytes)"; "modify-variable-xstr 12": the
+// sexp's operator and its number).
 
 #include <charconv>
 #include <cstdint>

@@ -61,24 +61,26 @@ CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& sourc
   std::vector<Translation> translations;                      // in the order of first use
   std::unordered_map<std::size_t, std::size_t> translationOf;  // by entry
   std::string id;
-  for (std::uint32_t s = 0; s < blocks.statements.size(); ++s) {
+  // Every statement whatever its kind, in the order of the source, which the merge takes its
+  // replacements in.
+  ForEachStatementInOrder(blocks, [&](std::uint32_t s) {
     const XstrStatement& statement = blocks.statements[s];
-    if (!statement.hasText) continue;
+    if (!statement.hasText) return;
     ++texts_;
-    if (!statement.textClosed) continue;
+    if (!statement.textClosed) return;
     const std::string_view text = StatementText(source, statement);
     std::size_t bad = 0;
-    if (text.empty() || !DecodeText(conversion, codePage, text, id, bad)) continue;
+    if (text.empty() || !DecodeText(conversion, codePage, text, id, bad)) return;
     const PoMessage* message = index.Find(id);
-    if (message == nullptr) continue;
+    if (message == nullptr) return;
     const auto entry = static_cast<std::size_t>(message - catalog.messages.data());
     matched_[entry] = true;
     const bool translated = !message->str.empty() && !message->str[0].empty();
-    if (!translated || (message->Fuzzy() && !useFuzzy) || message->str[0] == message->id) continue;
+    if (!translated || (message->Fuzzy() && !useFuzzy) || message->str[0] == message->id) return;
     const auto [at, first] = translationOf.try_emplace(entry, translations.size());
     if (first) {
       translations.push_back(Translate(*message, s));
-      continue;
+      return;
     }
     Translation& translation = translations[at->second];
     ++translation.places;
@@ -86,7 +88,7 @@ CatalogReader::CatalogReader(const CatalogIndex& index, const TStringList& sourc
       RepeatReplacement(s, translation.replacement);
       entryOf_.push_back(message);
     }
-  }
+  });
   for (Translation& translation : translations) {
     for (Diagnostic& problem : translation.problems) {
       problem.message = WithPlaces(std::move(problem.message), translation.places);

@@ -35,7 +35,8 @@ class EditedTexts {
  public:
   virtual ~EditedTexts() = default;
 
-  // In the order of their statements, each statement at most once.
+  // In the order of their statements' texts in the source (which the merge writes them in),
+  // each statement at most once.
   const std::vector<Replacement>& Replacements() const { return replacements_; }
   std::string_view Line(const Replacement& replacement, std::uint32_t k) const {
     return lines_[replacement.firstLine + k];

@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "core/text/ansi_pos.h"
+#include "core/xstr/sexp_statements.h"
 
 namespace tarnex {
 
-void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found) {
+void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found,
+                    FoundStatements which) {
   constexpr std::string_view kXstr = "XSTR";
   found.blocks.clear();
   found.statements.clear();
@@ -41,6 +43,8 @@ void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlo
     found.blocks.push_back(block);
     next = line + 1;
   }
+  found.firstSexp = static_cast<std::uint32_t>(found.statements.size());
+  if (which == FoundStatements::All) FindSexpStatements(source, found);
 }
 
 TextSpan StatementTextSpan(const TStringList& source, const XstrStatement& statement) {

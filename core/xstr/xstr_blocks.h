@@ -2,7 +2,8 @@
 // The block finder: where the XSTR blocks of a source are. A block begins on a line in which
 // "XSTR" counts (the double-byte rule) and runs on until the statements opened in it are
 // closed, or to the source's last line when its end leaves one open. The report writes the
-// blocks out; the write-back matches an edited report against them.
+// blocks out; the write-back matches an edited report against them. The same finder gives the
+// source's sexp statements (sexp_statements.h) after the blocks' own, for the other forms.
 
 #include <cstdint>
 #include <string_view>
@@ -25,14 +26,47 @@ struct XstrBlock {
 
 struct XstrBlocks {
   std::vector<XstrBlock> blocks;
-  std::vector<XstrStatement> statements;  // StatementKind::Xstr: the finder makes no others
-  // The number (from 1) of the line on which a statement began that the source's end left
+  // The blocks' statements (StatementKind::Xstr), in the order of the blocks; then, from
+  // firstSexp on, the sexp statements, in the order of their texts. The blocks index the first
+  // part alone, so that the report and its reader never see the others; a walk over every
+  // statement in the order of the source is ForEachStatementInOrder.
+  std::vector<XstrStatement> statements;
+  std::uint32_t firstSexp = 0;
+  // The number (from 1) of the line on which an XSTR statement began that the source's end left
   // open; 0 when every statement was closed.
   int unclosedStatementLine = 0;
 };
 
-// Replaces found with the blocks of source.
-void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found);
+// Which statements the finder gives beside the blocks' own: the sexp statements too, or none
+// (the report, which never shows them, is spared reading a batch for them).
+enum class FoundStatements { All, BlocksOnly };
+
+// Replaces found with the blocks of source and its statements (of every kind, unless asked for
+// the blocks' alone).
+void FindXstrBlocks(const TStringList& source, const CodePage& codePage, XstrBlocks& found,
+                    FoundStatements which = FoundStatements::All);
+
+// Calls f(index) for every statement of found, the index into found.statements, in the order
+// of the source: a sexp never has a line of a block, so the two parts interleave by their
+// places (a statement's text, or its "XSTR" when it has none).
+template <typename F>
+void ForEachStatementInOrder(const XstrBlocks& found, F f) {
+  const auto place = [&found](std::uint32_t k) {
+    const XstrStatement& s = found.statements[k];
+    const SourcePlace at = s.hasText ? s.textBegin : s.xstr;
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(at.line)) << 32) | at.offset;
+  };
+  const auto count = static_cast<std::uint32_t>(found.statements.size());
+  std::uint32_t x = 0;
+  std::uint32_t s = found.firstSexp;
+  while (x < found.firstSexp || s < count) {
+    if (s == count || (x < found.firstSexp && place(x) < place(s))) {
+      f(x++);
+    } else {
+      f(s++);
+    }
+  }
+}
 
 // Where the text of a statement with a text (hasText) lies in source, the source its blocks
 // were found in: from begin up to, not including, end. A text that no '"' closes runs to the

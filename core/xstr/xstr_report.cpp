@@ -55,7 +55,7 @@ void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
 
 void BuildXstrReport(const TStringList& source, std::string_view sourceName, TStringList& report,
                      const CodePage& codePage, XstrBlocks& blocks, ReportEncoding encoding) {
-  FindXstrBlocks(source, codePage, blocks);
+  FindXstrBlocks(source, codePage, blocks, FoundStatements::BlocksOnly);
   WriteXstrReport(source, blocks, sourceName, report, encoding);
 }
 

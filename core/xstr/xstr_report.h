@@ -19,8 +19,8 @@ void WriteXstrReport(const TStringList& source, const XstrBlocks& blocks,
                      ReportEncoding encoding = ReportEncoding::Cp932);
 
 // Finds the blocks of source under codePage into blocks (kept by the caller from source to
-// source, so that a batch grows it once) and writes its report as above; blocks then tells
-// whether the source's end left a statement open.
+// source, so that a batch grows it once; their statements alone, no sexp statements) and writes
+// its report as above; blocks then tells whether the source's end left a statement open.
 void BuildXstrReport(const TStringList& source, std::string_view sourceName, TStringList& report,
                      const CodePage& codePage, XstrBlocks& blocks,
                      ReportEncoding encoding = ReportEncoding::Cp932);

@@ -24,9 +24,10 @@ struct SourcePlace {
 };
 
 // What a statement is. The scanner finds XSTR statements only; the other kinds are the
-// engine's sexps that carry a text and its number as arguments of their own. The blocks and the
-// report are XSTR statements' alone: code that matches a report against the blocks takes
-// StatementKind::Xstr only (report_reader), so that statements of other kinds never change it.
+// engine's sexps that carry a text and its number as arguments of their own (sexp_statements.h,
+// which FindXstrBlocks runs after the blocks). The blocks and the report are XSTR statements'
+// alone: code that matches a report against the blocks takes StatementKind::Xstr only
+// (report_reader), so that statements of other kinds never change it.
 enum class StatementKind : std::uint8_t {
   Xstr,                 // XSTR("Text", 12)
   ModifyVariableXstr,   // ( modify-variable-xstr "@var[default]" "Text" 12 )
@@ -35,16 +36,16 @@ enum class StatementKind : std::uint8_t {
   TechRemoveIntelXstr,  // ( tech-remove-intel-xstr "Name" 12 ["Name2" 13 ...] ): one per pair
 };
 
-// One statement as the scanner saw it. Its text is the first quoted part after "XSTR": the
-// bytes from textBegin up to, not including, textEnd. Places only, never copies: a batch holds
-// one per statement of every source.
+// One statement as the scanner saw it. Its text is the first quoted part after "XSTR" (of a
+// sexp: its text argument): the bytes from textBegin up to, not including, textEnd. Places
+// only, never copies: a batch holds one per statement of every source.
 struct XstrStatement {
   SourcePlace xstr;       // the "X" of "XSTR" (of a sexp: the first byte of its operator)
   SourcePlace textBegin;  // the byte after the text's opening '"'
   SourcePlace textEnd;    // the text's closing '"'
   bool hasText = false;     // a '"' opened the text before the statement closed
   bool textClosed = false;  // ... and another '"' closed it
-  bool closed = false;      // the statement's ")" was found
+  bool closed = false;      // the statement's ")" was found (a sexp's: the sexp's)
   StatementKind kind = StatementKind::Xstr;
   // The statement's number, when it has a plain one: its sign and digits are the bytes from
   // numberBegin up to, not including, numberEnd on numberBegin's line, so that replacing them

@@ -109,8 +109,51 @@ TEST(CatalogExportTest, TheCommentShowsTheNumberAsTheSourceWritesIt) {
   }
 }
 
-// Every real source's comments are the reference model's, and where a statement has a number,
-// its comment shows that number's sign and digits.
+// A source with both kinds of statements: XSTR's and the sexps'.
+const std::string kSexpSource =
+    "$Name: XSTR(\"Alpha\", 1)\r\n"
+    "$Formula: ( when ( true )\r\n"
+    "   ( modify-variable-xstr \r\n"
+    "      \"@v[Alpha]\" \r\n"
+    "      \"Alpha\" \r\n"
+    "      5914 \r\n"
+    "   )\r\n"
+    "   ( hud-set-xstr \"Gauge\" \"Beta\r\nline\" @n[1] )\r\n"
+    "   ( tech-add-intel-xstr \"Gamma\" 7 \"Delta\" -1 )\r\n"
+    "   ( modify-variable-xstr \"@w[x]\" \"Eps\" \"3\" )\r\n"
+    "   ( hud-set-xstr \"g\" \"Zeta\" /* its number: */ 8 )\r\n"
+    ")\r\n";
+
+// The sexps' texts are entries beside the XSTR texts, in the order of the source; their
+// comments name the sexp and its number as the source writes it, and the bytes the game keeps
+// of a sexp's text.
+TEST(CatalogExportTest, TheSexpsTextsAreEntriesWhoseCommentsNameTheSexp) {
+  const std::vector<PoMessage> messages = Entries(kSexpSource).Messages();
+  ASSERT_EQ(messages.size(), 6u);
+  EXPECT_EQ(messages[0].id, "Alpha");
+  EXPECT_THAT(messages[0].references, ElementsAre("m.fs2:1", "m.fs2:3"));
+  EXPECT_THAT(messages[0].extractedComments,
+              ElementsAre("$Name: XSTR 1 (31 bytes)", "modify-variable-xstr 5914 (31 bytes)"));
+  EXPECT_EQ(messages[1].id, "Beta\nline");
+  EXPECT_THAT(messages[1].references, ElementsAre("m.fs2:8"));
+  EXPECT_THAT(messages[1].extractedComments, ElementsAre("hud-set-xstr @n[1] (31 bytes)"));
+  EXPECT_EQ(messages[2].id, "Gamma");
+  EXPECT_THAT(messages[2].extractedComments, ElementsAre("tech-add-intel-xstr 7 (31 bytes)"));
+  EXPECT_EQ(messages[3].id, "Delta");
+  EXPECT_THAT(messages[3].references, ElementsAre("m.fs2:10"));
+  EXPECT_THAT(messages[3].extractedComments, ElementsAre("tech-add-intel-xstr -1 (31 bytes)"));
+  EXPECT_EQ(messages[4].id, "Eps");
+  EXPECT_THAT(messages[4].extractedComments, ElementsAre("modify-variable-xstr (31 bytes)"));
+  EXPECT_THAT(messages[5].extractedComments, ElementsAre("hud-set-xstr 8 (31 bytes)"));
+  const PoHeaderFields header;
+  std::string written;
+  AppendBuiltCatalog(written, header, Entries(kSexpSource), true);
+  EXPECT_EQ(written, WritePoCatalog(header, messages));
+}
+
+// Every real source's comments are the reference model's, its sexp statements' with them in the
+// order of the source, and where a statement has a number, its comment shows that number's sign
+// and digits.
 TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
   const auto paths = test::RealSources();
   if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
@@ -127,52 +170,71 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
     const test::RefBlocks ref =
         test::RefFindBlocks(test::RefSplit(source, &starts, &counted), {true});
     const std::string_view text = std::string_view(source).substr(0, counted);
+    // The model's statements of every kind with the core's, in the order of the source.
+    std::vector<std::pair<const test::RefStatement*, const XstrStatement*>> statements;
+    std::size_t k = 0;
+    for (const test::RefBlock& block : ref.blocks) {
+      for (const test::RefStatement& s : block.statements) {
+        statements.push_back({&s, &blocks.statements[k++]});
+      }
+    }
+    const std::vector<test::RefStatement> sexps = test::RefFindSexps(source, ref);
+    ASSERT_EQ(sexps.size(), blocks.statements.size() - blocks.firstSexp);
+    for (std::size_t m = 0; m < sexps.size(); ++m) {
+      statements.push_back({&sexps[m], &blocks.statements[blocks.firstSexp + m]});
+    }
+    const auto place = [](const test::RefStatement& s) {
+      return s.hasText ? std::make_pair(s.textBeginLine, s.textBeginOffset)
+                       : std::make_pair(s.xstrLine, s.xstrOffset);
+    };
+    std::stable_sort(statements.begin(), statements.end(),
+                     [&](const auto& a, const auto& b) {
+                       return place(*a.first) < place(*b.first);
+                     });
     // The model's comments of each text, in the order of its first occurrence.
     std::vector<std::pair<std::string, std::vector<std::string>>> want;
     std::string decoded;
     std::size_t bad = 0;
-    std::size_t k = 0;
-    for (const test::RefBlock& block : ref.blocks) {
-      for (const test::RefStatement& s : block.statements) {
-        const XstrStatement& statement = blocks.statements[k++];
-        if (!s.textClosed) continue;
-        const std::size_t begin = starts[static_cast<std::size_t>(s.textBeginLine)] + s.textBeginOffset;
-        const std::size_t end = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset;
-        if (begin == end) continue;
-        if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, text.substr(begin, end - begin), decoded, bad)) continue;
-        const test::RefCommentPieces pieces = test::RefComment(text, starts, s);
-        if (statement.HasNumber()) {
-          const std::string_view line = lines.Strings(statement.numberBegin.line);
-          EXPECT_EQ(pieces.number, line.substr(statement.numberBegin.offset,
-                                               statement.numberEnd - statement.numberBegin.offset));
-        }
-        // A piece that does not decode is left out.
-        const auto shown = [&bad](std::string_view bytes) {
-          std::string out;
-          if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, bytes, out, bad)) out.clear();
-          return out;
-        };
-        const std::string key = shown(pieces.key);
-        const std::string number = pieces.number ? shown(*pieces.number) : "";
-        std::string comment = key.empty() ? "XSTR" : key + " XSTR";
-        if (!number.empty()) comment += " " + number;
-        // The field's key: the statement's, or the line before's for an XSTR alone on its line.
-        std::string_view field = pieces.key;
-        if (field.empty() && s.xstrLine > 0) {
-          const std::size_t from = starts[static_cast<std::size_t>(s.xstrLine - 1)];
-          field = text.substr(from, starts[static_cast<std::size_t>(s.xstrLine)] - from);
-          while (!field.empty() && (field.back() == '\n' || field.back() == '\r')) field.remove_suffix(1);
-        }
-        if (const FieldLimit limit = KeyLimit(field); limit.Known()) {
-          comment += " (" + std::to_string(limit.bytes) + " bytes)";
-          ++limited;
-        }
-        auto entry = std::find_if(want.begin(), want.end(),
-                                  [&](const auto& e) { return e.first == decoded; });
-        if (entry == want.end()) entry = want.insert(want.end(), {decoded, {}});
-        entry->second.push_back(comment);
-        ++comments;
+    for (const auto& [model, core] : statements) {
+      const test::RefStatement& s = *model;
+      const XstrStatement& statement = *core;
+      if (!s.textClosed) continue;
+      const std::size_t begin = starts[static_cast<std::size_t>(s.textBeginLine)] + s.textBeginOffset;
+      const std::size_t end = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset;
+      if (begin == end) continue;
+      if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, text.substr(begin, end - begin), decoded, bad)) continue;
+      const test::RefCommentPieces pieces = test::RefComment(text, starts, s);
+      if (statement.HasNumber()) {
+        const std::string_view line = lines.Strings(statement.numberBegin.line);
+        EXPECT_EQ(pieces.number, line.substr(statement.numberBegin.offset,
+                                             statement.numberEnd - statement.numberBegin.offset));
       }
+      // A piece that does not decode is left out.
+      const auto shown = [&bad](std::string_view bytes) {
+        std::string out;
+        if (!DecodeText(CurrentPlatform().Conversion(), kCodePageCp932, bytes, out, bad)) out.clear();
+        return out;
+      };
+      const std::string key = shown(pieces.key);
+      const std::string number = pieces.number ? shown(*pieces.number) : "";
+      std::string comment = !s.sexp.empty() ? s.sexp : key.empty() ? "XSTR" : key + " XSTR";
+      if (!number.empty()) comment += " " + number;
+      // The field's key: the statement's, or the line before's for an XSTR alone on its line.
+      std::string_view field = pieces.key;
+      if (s.sexp.empty() && field.empty() && s.xstrLine > 0) {
+        const std::size_t from = starts[static_cast<std::size_t>(s.xstrLine - 1)];
+        field = text.substr(from, starts[static_cast<std::size_t>(s.xstrLine)] - from);
+        while (!field.empty() && (field.back() == '\n' || field.back() == '\r')) field.remove_suffix(1);
+      }
+      if (const FieldLimit limit = LimitFor(statement.kind, field); limit.Known()) {
+        comment += " (" + std::to_string(limit.bytes) + " bytes)";
+        ++limited;
+      }
+      auto entry = std::find_if(want.begin(), want.end(),
+                                [&](const auto& e) { return e.first == decoded; });
+      if (entry == want.end()) entry = want.insert(want.end(), {decoded, {}});
+      entry->second.push_back(comment);
+      ++comments;
     }
     const std::vector<PoMessage> messages = Entries(source).Messages();
     ASSERT_EQ(messages.size(), want.size());
@@ -408,6 +470,39 @@ TEST(CatalogWriteBackTest, TheSummaryCountsTheSourcesTextsAsTheReportsDoes) {
   }
 }
 
+// A sexp's text takes its translation as an XSTR text does, with the checks of every form; the
+// sexp's other arguments (the variable's name and default) stay as they are.
+TEST(CatalogWriteBackTest, TheSexpsTextsTakeTheirTranslations) {
+  const BackIn back = WriteBack(
+      kSexpSource, Translated(kSexpSource, {{"Alpha", "Alpha-fr"}, {"Beta\nline", "B1\nB2\nB3"},
+                                            {"Gamma", "G"}}));
+  ASSERT_THAT(back.problems, IsEmpty());
+  EXPECT_EQ(back.merged,
+            "$Name: XSTR(\"Alpha-fr\", 1)\r\n"
+            "$Formula: ( when ( true )\r\n"
+            "   ( modify-variable-xstr \r\n"
+            "      \"@v[Alpha]\" \r\n"
+            "      \"Alpha-fr\" \r\n"
+            "      5914 \r\n"
+            "   )\r\n"
+            "   ( hud-set-xstr \"Gauge\" \"B1\r\nB2\r\nB3\" @n[1] )\r\n"
+            "   ( tech-add-intel-xstr \"G\" 7 \"Delta\" -1 )\r\n"
+            "   ( modify-variable-xstr \"@w[x]\" \"Eps\" \"3\" )\r\n"
+            "   ( hud-set-xstr \"g\" \"Zeta\" /* its number: */ 8 )\r\n"
+            ")\r\n");
+  EXPECT_EQ(back.counts.translated, 3);
+  EXPECT_EQ(back.counts.untranslated, 3);
+  EXPECT_EQ(WriteBack(kSexpSource, Translated(kSexpSource, {})).merged, kSexpSource);
+
+  const std::string quoted = Translated(kSexpSource, {{"Delta", "say \"hi\""}});
+  const PoCatalog read = ReadPoCatalog(quoted, CurrentPlatform().Conversion());
+  const BackIn refused = WriteBack(kSexpSource, quoted);
+  ASSERT_EQ(refused.problems.size(), 1u);
+  EXPECT_EQ(test::ShownAsUtf8(refused.problems[0].message), texts::QuoteInText.utf8);
+  EXPECT_EQ(refused.problems[0].line, read.messages[4].strPlace.line);
+  EXPECT_EQ(refused.merged, "");
+}
+
 // Every real source: its catalog with no translations, and with every translation equal to
 // its msgid, gives it byte for byte; with every text translated, the merged source's catalog
 // has the translations as its msgids.
@@ -560,6 +655,36 @@ TEST(CatalogHarvestTest, APairThatPartsIsAnErrorNamingBothFilesAndLines) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(HarvestPair(source, c.translated).error, c.error);
   }
+}
+
+// A translated source pairs with its source sexp for sexp: their texts become translations, and
+// their other bytes must be the same.
+TEST(CatalogHarvestTest, TheSexpsTextsArePairedToo) {
+  const std::string source =
+      "$A: XSTR(\"one\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"two\" 2 )\r\n"
+      "( tech-add-intel-xstr \"three\" 3 \"one\" 4 )\r\n";
+  const Harvest harvest = HarvestPair(
+      source,
+      "$A: XSTR(\"un\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"deux\r\nlignes\" 2 )\r\n"
+      "( tech-add-intel-xstr \"trois\" 3 \"un\" 4 )\r\n");
+  ASSERT_EQ(harvest.error, "");
+  ASSERT_EQ(harvest.messages.size(), 3u);
+  EXPECT_THAT(harvest.messages[0].str, ElementsAre("un"));
+  EXPECT_THAT(harvest.messages[0].extractedComments,
+              ElementsAre("$A: XSTR 1", "tech-add-intel-xstr 4 (31 bytes)"));
+  EXPECT_THAT(harvest.messages[1].str, ElementsAre("deux\nlignes"));
+  EXPECT_THAT(harvest.messages[2].str, ElementsAre("trois"));
+  EXPECT_THAT(harvest.warnings, IsEmpty());
+
+  const std::string head =
+      "$A: XSTR(\"un\", 1)\r\n( modify-variable-xstr \"@v[two]\"\r\n \"deux\" ";
+  const std::string tail = "( tech-add-intel-xstr \"trois\" 3 \"un\" 4 )\r\n";
+  EXPECT_EQ(HarvestPair(source, head + "5 )\r\n" + tail).error,
+            Fill(texts::HarvestMismatch.utf8, {"a/m.fs2", "3", "t/m.fs2", "3"}))
+      << "a sexp's number changed";
+  EXPECT_EQ(HarvestPair(source, head + "2 )\r\n").error,
+            Fill(texts::HarvestStatementCount.utf8, {"a/m.fs2", "t/m.fs2", "4", "2"}))
+      << "a sexp fewer";
 }
 
 // The windows list the texts left out in the completion message; a tool prints them itself.

@@ -1,5 +1,6 @@
 #include "tests/support/reference_model.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace tarnex::test {
@@ -143,6 +144,177 @@ RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp) 
   return found;
 }
 
+// The sexp statements, in three plain passes over the bytes: which bytes the comment rules
+// keep, the tokens of those, and each sexp's arguments.
+std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& blocks) {
+  std::vector<std::size_t> starts;
+  std::size_t counted = 0;
+  const std::vector<std::string> lines = RefSplit(bytes, &starts, &counted);
+  const std::string text(bytes.substr(0, counted));
+  const std::size_t n = text.size();
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const auto lineOf = [&starts](std::size_t offset) {
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    return static_cast<int>(after - starts.begin()) - 1;
+  };
+
+  // Kept bytes: parselo's strip_comments, the states carried from line to line.
+  static const std::regex tag("^;;FSO [ \t]*[+-]?[0-9][^;\r\n]*;;");
+  std::vector<bool> kept(n, false);
+  bool quote = false, slashStar = false, bangStar = false;
+  for (std::size_t p = 0; p < n;) {
+    if (!quote) {
+      std::smatch match;
+      const auto line = [&] { return text.substr(p, text.find_first_of("\r\n", p) - p); };
+      if (text.compare(p, 2, "/*") == 0) {
+        if (!bangStar) slashStar = true;
+      } else if (text.compare(p, 2, "!*") == 0) {
+        if (!slashStar) bangStar = true;
+      } else if (text.compare(p, 2, "*/") == 0) {
+        if (slashStar) {
+          slashStar = false;
+          p += 2;
+          continue;
+        }
+      } else if (text.compare(p, 2, "*!") == 0) {
+        if (bangStar) {
+          bangStar = false;
+          p += 2;
+          continue;
+        }
+      } else if (const std::string rest = text[p] == ';' ? line() : std::string();
+                 std::regex_search(rest, match, tag)) {
+        p += static_cast<std::size_t>(match.length(0));
+        continue;
+      } else if (text[p] == ';') {
+        while (p < n && text[p] != '\r' && text[p] != '\n') ++p;
+        continue;
+      }
+    }
+    if (text[p] == '"') quote = !quote;
+    kept[p] = text[p] == '\r' || text[p] == '\n' || (!slashStar && !bangStar);
+    ++p;
+  }
+  std::vector<std::size_t> k;
+  for (std::size_t p = 0; p < n; ++p) {
+    if (kept[p]) k.push_back(p);
+  }
+
+  // Tokens: '(' and ')', 's' a string (its bytes between the quotes), 'a' an atom.
+  struct Token {
+    char type;
+    std::size_t begin, end;
+    bool whole;
+  };
+  std::vector<Token> tokens;
+  const auto run = [&k](std::size_t i, std::size_t j) {  // k[i..j] one run of the source
+    for (std::size_t m = i; m < j; ++m) {
+      if (k[m + 1] != k[m] + 1) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    const char c = text[k[i]];
+    if (blank(c)) continue;
+    if (c == '(' || c == ')') {
+      tokens.push_back({c, k[i], k[i] + 1, true});
+    } else if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < k.size() && text[k[j]] != '"') ++j;
+      if (j == k.size()) break;
+      tokens.push_back({'s', k[i] + 1, k[j], run(i, j)});
+      i = j;
+    } else {
+      std::size_t j = i;
+      while (j + 1 < k.size() && !blank(text[k[j + 1]]) && text[k[j + 1]] != ')') ++j;
+      tokens.push_back({'a', k[i], k[j] + 1, run(i, j)});
+      i = j;
+    }
+  }
+
+  static const char* const operators[] = {"modify-variable-xstr", "hud-set-xstr",
+                                          "tech-add-intel-xstr", "tech-remove-intel-xstr"};
+  std::vector<RefStatement> found;
+  for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+    const Token& name = tokens[t + 1];
+    if (tokens[t].type != '(' || name.type != 'a' || !name.whole) continue;
+    const std::string op = text.substr(name.begin, name.end - name.begin);
+    if (std::find(std::begin(operators), std::end(operators), op) == std::end(operators)) continue;
+    // Its arguments: the tokens and lists directly in it.
+    std::vector<Token> arguments;
+    bool closed = false;
+    std::size_t close = n;
+    int depth = 0;
+    for (std::size_t u = t + 2; u < tokens.size(); ++u) {
+      const Token& token = tokens[u];
+      if (token.type == ')') {
+        if (depth == 0) {
+          closed = true;
+          close = token.begin;
+          break;
+        }
+        --depth;
+      } else if (token.type == '(') {
+        if (depth == 0) arguments.push_back({'l', token.begin, token.begin, true});
+        ++depth;
+      } else if (depth == 0) {
+        arguments.push_back(token);
+      }
+    }
+    const int first = lineOf(tokens[t].begin);
+    const int last = closed ? lineOf(close) : static_cast<int>(lines.size()) - 1;
+    bool onBlock = false;
+    for (const RefBlock& block : blocks.blocks) {
+      const int end = block.firstLine + block.lineCount - 1;
+      onBlock = onBlock || (block.firstLine <= last && first <= end);
+    }
+    if (onBlock) continue;
+    const auto statement = [&](std::size_t textAt, std::size_t numberAt) {
+      if (textAt >= arguments.size()) return;
+      const Token& said = arguments[textAt];
+      if (said.type != 's' || !said.whole) return;
+      RefStatement s;
+      s.sexp = op;
+      s.xstrLine = lineOf(name.begin);
+      s.xstrOffset = name.begin - starts[static_cast<std::size_t>(s.xstrLine)];
+      s.hasText = s.textClosed = true;
+      s.closed = closed;
+      s.textBeginLine = lineOf(said.begin);
+      s.textBeginOffset = said.begin - starts[static_cast<std::size_t>(s.textBeginLine)];
+      s.textEndLine = lineOf(said.end);
+      s.textEndOffset = said.end - starts[static_cast<std::size_t>(s.textEndLine)];
+      const Token* number = numberAt < arguments.size() ? &arguments[numberAt] : nullptr;
+      if (number != nullptr && number->type == 'a' && number->whole) {
+        const std::string digits = text.substr(number->begin, number->end - number->begin);
+        static const std::regex plain("^[+-]?[0-9]+$");
+        const std::size_t significant = digits.find_first_not_of("+-0");
+        if (std::regex_match(digits, plain) &&
+            (significant == std::string::npos || digits.size() - significant <= 10)) {
+          const long long value = std::stoll(digits);
+          if (value >= -2147483648LL && value <= 2147483647LL) {
+            s.hasNumber = true;
+            s.number = value;
+            s.numberLine = lineOf(number->begin);
+            s.numberBegin = number->begin - starts[static_cast<std::size_t>(s.numberLine)];
+            s.numberEnd = number->end - starts[static_cast<std::size_t>(s.numberLine)];
+          }
+        }
+      }
+      found.push_back(s);
+    };
+    if (op == "modify-variable-xstr" || op == "hud-set-xstr") {
+      statement(1, 2);
+    } else {
+      for (std::size_t a = 0; a < arguments.size(); a += 2) statement(a, a + 1);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const RefStatement& a, const RefStatement& b) {
+    return std::make_pair(a.textBeginLine, a.textBeginOffset) <
+           std::make_pair(b.textBeginLine, b.textBeginOffset);
+  });
+  return found;
+}
+
 static std::string RefTrimmed(std::string_view bytes) {
   const std::size_t first = bytes.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -152,6 +324,26 @@ static std::string RefTrimmed(std::string_view bytes) {
 RefCommentPieces RefComment(std::string_view text, const std::vector<std::size_t>& starts,
                             const RefStatement& s) {
   RefCommentPieces pieces;
+  if (!s.sexp.empty() && s.hasNumber) {
+    const std::size_t line = starts[static_cast<std::size_t>(s.numberLine)];
+    pieces.number = std::string(text.substr(line + s.numberBegin, s.numberEnd - s.numberBegin));
+    return pieces;
+  }
+  if (!s.sexp.empty()) {
+    std::size_t p = starts[static_cast<std::size_t>(s.textEndLine)] + s.textEndOffset + 1;
+    const std::string_view blanks = " \t\r\n";
+    while (p < text.size() && blanks.find(text[p]) != std::string_view::npos) ++p;
+    std::string token;
+    while (p < text.size() && text[p] != ')' && blanks.find(text[p]) == std::string_view::npos) {
+      token += text[p++];
+    }
+    const bool comment = token.rfind(';', 0) == 0 || token.rfind("/*", 0) == 0 ||
+                         token.rfind("!*", 0) == 0;
+    if (!token.empty() && token.find_first_of("\"(") == std::string::npos && !comment) {
+      pieces.number = token;
+    }
+    return pieces;
+  }
   const std::size_t line = starts[static_cast<std::size_t>(s.xstrLine)];
   pieces.key = RefTrimmed(text.substr(line, s.xstrOffset));
   if (!s.closed) return pieces;

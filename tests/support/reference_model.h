@@ -36,6 +36,9 @@ struct RefStatement {
   std::size_t numberBegin = 0, numberEnd = 0;
   // The key before XSTR at [keyBegin, keyEnd) of xstrLine, (0, 0) when there is none.
   std::size_t keyBegin = 0, keyEnd = 0;
+  // A sexp statement's operator ("modify-variable-xstr"), at xstrLine and xstrOffset; empty
+  // for an XSTR statement.
+  std::string sexp;
 };
 struct RefBlock {
   int firstLine = 0;  // index from 0
@@ -48,10 +51,17 @@ struct RefBlocks {
 };
 RefBlocks RefFindBlocks(const std::vector<std::string>& source, RefCodePage cp);
 
+// The sexp statements of a source's bytes (the rules of core/xstr/sexp_statements.h), in the
+// order of their texts; blocks are the source's, whose lines no sexp statement may have.
+std::vector<RefStatement> RefFindSexps(std::string_view bytes, const RefBlocks& blocks);
+
 // The pieces of a statement's extracted comment in a catalog, as bytes of text (the bytes the
 // lines take, line i from starts[i]): its key and, for a closed statement, what stands between
 // the first ',' and the first ')' after its text's closing '"', over line breaks and quotes,
-// with the blanks (spaces, tabs) at either end cut; no number when no ',' comes before it.
+// with the blanks (spaces, tabs) at either end cut; no number when no ',' comes before it. For
+// a sexp statement: no key, and the run of bytes after its text and the blanks (line breaks
+// too) that no blank or ')' ends, when it holds no '"' or '(' and begins no comment; its sign
+// and digits when it has a number.
 struct RefCommentPieces {
   std::string key;
   std::optional<std::string> number;
