@@ -28,7 +28,9 @@ void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& di
   if (diagnostic.line > 0) line.append(":").append(std::to_string(diagnostic.line));
   if (diagnostic.column > 0) line.append(":").append(std::to_string(diagnostic.column));
   line.append(": ")
-      .append(Display(diagnostic.IsError() ? texts::ErrorWord : texts::WarningWord))
+      .append(Display(diagnostic.IsError()                          ? texts::ErrorWord
+                      : diagnostic.severity == Severity::Warning ? texts::WarningWord
+                                                                 : texts::NoteWord))
       .append(": ")
       .append(diagnostic.message)
       .append("\n");
