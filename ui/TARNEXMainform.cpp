@@ -96,15 +96,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   }
   OpenDialog1 = new TOpenDialog(this);
   WriteBackAction = new QAction(Shown(tarnex::texts::WriteBackMenu), this);
+  IdsAction = new QAction(Shown(tarnex::texts::IdsMenu), this);
   Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
   Utf8Action->setCheckable(true);
   PoAction = new QAction(Shown(*tarnex::CheckedForm().menuItem), this);
   PoAction->setCheckable(true);
   addAction(WriteBackAction);
+  addAction(IdsAction);
   addAction(Utf8Action);
   addAction(PoAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
+  connect(IdsAction, &QAction::triggered, this, &TForm1::IdsClick);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -165,6 +168,10 @@ void TForm1::Button3Click() { close(); }
 
 void TForm1::WriteBackClick() {
   tarnex::ui::RunGuarded([this] { state_->WriteBackTranslations(); });
+}
+
+void TForm1::IdsClick() {
+  tarnex::ui::RunGuarded([this] { state_->GiveXstrNumbers(); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
