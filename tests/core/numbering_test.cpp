@@ -38,8 +38,11 @@ struct Numbered {
 
 std::string Rendered(const Diagnostic& d) {
   const char* kind = d.severity == Severity::Error ? "error" : d.severity == Severity::Warning ? "warning" : "note";
-  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " + kind + ": " +
-         test::ShownAsUtf8(d.message);
+  return std::string(d.file)
+      .append(":").append(std::to_string(d.line))
+      .append(":").append(std::to_string(d.column))
+      .append(": ").append(kind)
+      .append(": ").append(test::ShownAsUtf8(d.message));
 }
 
 Numbered Number(const std::vector<std::string>& texts, const std::vector<std::string>& tableTexts,
@@ -61,7 +64,8 @@ Numbered Number(const std::vector<std::string>& texts, const std::vector<std::st
   }
   std::vector<NumberingTable> tables;
   for (std::size_t k = 0; k < read.size(); ++k) {
-    tables.push_back({"t" + std::to_string(k + 1) + ".tbm", &read[k]});
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on chains of string sums.
+    tables.push_back({std::string("t").append(std::to_string(k + 1)).append(".tbm"), &read[k]});
   }
   Numbered numbered;
   numbered.plan = PlanNumbers(sources, tables, rules, CurrentPlatform().Conversion());
