@@ -165,6 +165,18 @@ TEST(NumberingBatchTest, NothingIsWrittenUnlessEverythingPasses) {
   EXPECT_EQ(result.problems[0].line, 1);
   EXPECT_THAT(mod.out.List(), IsEmpty());
 
+  // A source that changes between the numbering's two readings of it.
+  request = mod.Request();
+  platform.Before(test::Op::Open, 3, [&] { test::WriteFile(mod.sources[0], "XSTR(\"Other\", -1)"); });
+  try {
+    GiveNumbers(request, mod.ui);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(test::ShownAsUtf8(e.what()), "「" + mod.sources[0] + "」は番号を振っている間に変わりました。何も書き込んでいません。");
+  }
+  EXPECT_THAT(mod.out.List(), IsEmpty());
+  test::WriteFile(mod.sources[0], mod.originals[0]);
+
   test::TempDir tables;
   request = mod.Request();
   request.tables = {tables.Write("tstrings.tbl", "#default\n1, \"One\"\nTwo\n#End\n")};
@@ -276,8 +288,10 @@ TEST(NumberingBatchTest, EveryRealSourceWithoutItsNumbersTakesOneNumberPerText) 
     for (std::uint32_t k = 0; k < blocks.statements.size(); ++k) {
       if (blocks.statements[k].HasNumber()) minusOne.push_back({k, -1});
     }
+    SourceStatements kept;
+    KeepStatements(path, lines, blocks, CurrentPlatform().Conversion(), page.Number(), kept);
     std::string copy;
-    Renumbered(lines, blocks, minusOne, copy);
+    Renumbered(lines.Bytes(), kept, minusOne, copy);
     const std::filesystem::path to = std::filesystem::path(copies.path()) / std::filesystem::relative(path, root);
     std::filesystem::create_directories(to.parent_path());
     test::WriteFile(to.string(), copy);

@@ -51,10 +51,11 @@ Numbered Number(const std::vector<std::string>& texts, const std::vector<std::st
   std::vector<TStringList> lines;
   std::vector<XstrBlocks> blocks(texts.size());
   for (const std::string& text : texts) lines.push_back(Lines(text));
-  std::vector<NumberingSource> sources;
+  std::vector<SourceStatements> sources(texts.size());
   for (std::size_t k = 0; k < texts.size(); ++k) {
     FindXstrBlocks(lines[k], CodePage::Cp932(), blocks[k]);
-    sources.push_back({std::string(1, static_cast<char>('a' + k)) + ".fs2", &lines[k], &blocks[k]});
+    KeepStatements(std::string(1, static_cast<char>('a' + k)) + ".fs2", lines[k], blocks[k],
+                   CurrentPlatform().Conversion(), kCodePageCp932, sources[k]);
   }
   std::vector<TableNumbers> read;
   for (const std::string& text : tableTexts) {
@@ -68,10 +69,10 @@ Numbered Number(const std::vector<std::string>& texts, const std::vector<std::st
     tables.push_back({std::string("t").append(std::to_string(k + 1)).append(".tbm"), &read[k]});
   }
   Numbered numbered;
-  numbered.plan = PlanNumbers(sources, tables, rules, CurrentPlatform().Conversion());
+  numbered.plan = PlanNumbers(sources, tables, rules);
   for (std::size_t k = 0; k < texts.size(); ++k) {
     std::string out;
-    Renumbered(lines[k], blocks[k], numbered.plan.sources[k].changes, out);
+    Renumbered(lines[k].Bytes(), sources[k], numbered.plan.sources[k].changes, out);
     numbered.outputs.push_back(out);
   }
   for (const Diagnostic& d : numbered.plan.problems) numbered.problems.push_back(Rendered(d));
@@ -189,16 +190,16 @@ TEST(NumberTablesTest, TheDefaultTableOfABatchGivesEachNumberItsFirstText) {
       {"XSTR(\"A\", -1) XSTR(\"two\r\nlines\", 4)\r\nXSTR(\"A\", -1) XSTR(\"\", 8) XSTR(\"\x80\", 9)",
        "XSTR(\"B\", 4) XSTR(\"A\", -1) XSTR(\"C\", -1)"},
       {}, {});
-  std::vector<TStringList> lines;
-  std::vector<XstrBlocks> blocks(2);
-  std::vector<NumberingSource> sources;
-  for (std::size_t k = 0; k < 2; ++k) lines.push_back(Lines(numbered.outputs[k]));
+  std::vector<SourceStatements> sources(2);
   for (std::size_t k = 0; k < 2; ++k) {
-    FindXstrBlocks(lines[k], CodePage::Cp932(), blocks[k]);
-    sources.push_back({k == 0 ? "a.fs2" : "b.fs2", &lines[k], &blocks[k]});
+    const TStringList lines = Lines(numbered.outputs[k]);
+    XstrBlocks blocks;
+    FindXstrBlocks(lines, CodePage::Cp932(), blocks);
+    KeepStatements(k == 0 ? "a.fs2" : "b.fs2", lines, blocks, CurrentPlatform().Conversion(),
+                   kCodePageCp932, sources[k]);
   }
   // The plan over the numbered sources gives them nothing more, and their table.
-  const NumberPlan plan = PlanNumbers(sources, {}, {}, CurrentPlatform().Conversion());
+  const NumberPlan plan = PlanNumbers(sources, {}, {});
   EXPECT_EQ(plan.given, 0);
   const std::string names[] = {"a.fs2", "ü.fs2"};
   std::vector<Diagnostic> warnings;

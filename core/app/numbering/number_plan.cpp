@@ -14,7 +14,7 @@
 namespace tarnex {
 namespace {
 
-constexpr std::uint32_t kNoText = NumberPlan::kNoText;
+constexpr std::uint32_t kNoText = KeptStatement::kNoText;
 
 std::string Decimal(std::int64_t number) {
   char digits[24];
@@ -34,45 +34,56 @@ struct TextNumber {
   bool held = false;
 };
 
-// Where a statement's number stands, for the messages: its line and column (from 1).
-int LineOf(const XstrStatement& s) { return s.numberBegin.line + 1; }
-int ColumnOf(const XstrStatement& s) { return static_cast<int>(s.numberBegin.offset) + 1; }
+// A set of numbers: those the numbering gives, up to kLargestNumber, in a bitmap; any other in
+// a hash set.
+class NumberSet {
+ public:
+  // True when number was not in the set.
+  bool Insert(std::int32_t number) {
+    if (number < 0 || number > kLargestNumber) return others_.insert(number).second;
+    if (bits_.empty()) bits_.resize(std::size_t{kLargestNumber} + 1, false);
+    const auto at = static_cast<std::size_t>(number);
+    if (bits_[at]) return false;
+    bits_[at] = true;
+    return true;
+  }
 
+ private:
+  std::vector<bool> bits_;
+  std::unordered_set<std::int32_t> others_;
+};
+
+// Where a statement's number stands, for the messages: its line and column (from 1).
+int LineOf(const KeptStatement& s) { return s.numberBegin.line + 1; }
+int ColumnOf(const KeptStatement& s) { return static_cast<int>(s.numberBegin.offset) + 1; }
+
+// The batch's distinct texts, as views of the sources' and the tables' own, and the number
+// each takes, and the holders of the numbers.
 class Planner {
  public:
-  Planner(NumberPlan& plan, const NumberingRules& rules, TextConversion& conversion)
-      : plan_(plan), rules_(rules), conversion_(conversion) {}
+  explicit Planner(NumberPlan& plan) : plan_(plan) {}
 
-  // The index of text among the plan's texts, added when it is new.
-  std::uint32_t Intern(std::string_view text) {
-    const std::size_t next = plan_.textEnds.size();
-    const std::size_t at = index_.Insert(TextIndex::Hash(text), next,
-                                         [&](std::size_t k) { return plan_.Text(static_cast<std::uint32_t>(k)) == text; });
+  void Reserve(std::size_t texts, std::size_t held) {
+    texts_.reserve(texts);
+    numbers_.reserve(texts);
+    index_.Reserve(texts);
+    holders_.reserve(held);
+  }
+
+  // The index of text among the batch's texts, added when it is new.
+  std::uint32_t Intern(std::string_view text, std::size_t hash) {
+    const std::size_t next = texts_.size();
+    const std::size_t at = index_.Insert(hash, next, [&](std::size_t k) { return texts_[k] == text; });
     if (at == next) {
-      // The texts' offsets are 32 bits: a batch whose texts outgrow them is out of memory.
-      if (plan_.textBytes.size() + text.size() >= kNoText) throw std::bad_alloc();
-      plan_.textBytes += text;
-      plan_.textEnds.push_back(static_cast<std::uint32_t>(plan_.textBytes.size()));
+      texts_.push_back(text);
       numbers_.emplace_back();
     }
     return static_cast<std::uint32_t>(at);
   }
 
-  // The text of a statement as it is compared, interned; kNoText for none or an empty one.
-  std::uint32_t TextOf(const TStringList& lines, const XstrStatement& statement) {
-    if (!statement.hasText || !statement.textClosed) return kNoText;
-    const std::string_view text = StatementText(lines, statement);
-    if (text.empty()) return kNoText;
-    std::size_t bad = 0;
-    if (!DecodeText(conversion_, rules_.codePage, text, decoded_, bad)) {
-      decoded_.assign(1, NumberPlan::kRawMark);
-      decoded_ += text;
-    }
-    return Intern(decoded_);
-  }
-
-  // Takes number for text at holder's place unless another text holds it: then the conflict's
-  // warning (at file, line, column) names the first holder, and the result is true.
+  // Takes number for the text at holder's place unless another text holds it: then the
+  // conflict's warning (at file, holder's line, column) names the first holder, and the result
+  // is true.
   bool Hold(std::int32_t number, const Holder& holder, const std::string& file, int column,
             bool renumbered) {
     const auto [first, fresh] = holders_.try_emplace(number, holder);
@@ -91,61 +102,105 @@ class Planner {
   }
 
   TextNumber& NumberOf(std::uint32_t text) { return numbers_[text]; }
+  void Prefetch(std::size_t hash) const { index_.Prefetch(hash); }
 
  private:
   NumberPlan& plan_;
-  const NumberingRules& rules_;
-  TextConversion& conversion_;
   TextIndex index_;
+  std::vector<std::string_view> texts_;
   std::vector<TextNumber> numbers_;  // by text
   std::unordered_map<std::int32_t, Holder> holders_;
-  std::string decoded_;
 };
 
 }  // namespace
 
-NumberPlan PlanNumbers(std::span<const NumberingSource> sources,
-                       std::span<const NumberingTable> tables, const NumberingRules& rules,
-                       TextConversion& conversion) {
+void KeepStatements(const std::string& path, const TStringList& lines, const XstrBlocks& blocks,
+                    TextConversion& conversion, int codePage, SourceStatements& kept) {
+  kept.path = path;
+  kept.statements.clear();
+  kept.texts.clear();
+  kept.textEnds.clear();
+  kept.hashes.clear();
+  kept.digits.clear();
+  kept.statements.reserve(blocks.statements.size());
+  std::string decoded;
+  const std::string_view bytes = lines.Text();
+  for (const XstrStatement& s : blocks.statements) {
+    KeptStatement statement{s.xstr, s.numberBegin, s.numberEnd, s.number, kNoText, 0, 0};
+    if (s.HasNumber()) {
+      statement.digits = static_cast<std::uint32_t>(kept.digits.size());
+      statement.numberAt = static_cast<std::uint32_t>(OffsetOf(lines, s.numberBegin));
+      kept.digits.append(bytes.substr(statement.numberAt, s.numberEnd - s.numberBegin.offset));
+    }
+    const std::string_view text = s.hasText && s.textClosed ? StatementText(lines, s) : std::string_view();
+    if (!text.empty()) {
+      std::size_t bad = 0;
+      if (!DecodeText(conversion, codePage, text, decoded, bad)) {
+        decoded.assign(1, SourceStatements::kRawMark);
+        decoded += text;
+      }
+      // The texts' offsets are 32 bits: a source whose texts outgrow them is out of memory.
+      if (kept.texts.size() + decoded.size() >= kNoText) throw std::bad_alloc();
+      statement.text = static_cast<std::uint32_t>(kept.textEnds.size());
+      kept.texts += decoded;
+      kept.textEnds.push_back(static_cast<std::uint32_t>(kept.texts.size()));
+      kept.hashes.push_back(TextIndex::Hash(decoded));
+    }
+    kept.statements.push_back(statement);
+  }
+}
+
+NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
+                       std::span<const NumberingTable> tables, const NumberingRules& rules) {
   NumberPlan plan;
   plan.sources.resize(sources.size());
-  plan.textOf.resize(sources.size());
-  Planner planner(plan, rules, conversion);
+  Planner planner(plan);
 
   // Every number in use, of any statement or any table entry, is never given.
   std::vector<std::int32_t> used;
+  std::size_t texts = 0;
   for (const NumberingTable& table : tables) {
     used.insert(used.end(), table.numbers->numbers.begin(), table.numbers->numbers.end());
+    texts += table.numbers->defaults.size();
   }
-  for (const NumberingSource& source : sources) {
-    for (const XstrStatement& s : source.blocks->statements) {
+  for (const SourceStatements& source : sources) {
+    texts += source.textEnds.size();
+    for (const KeptStatement& s : source.statements) {
       if (s.HasNumber() && s.number >= 0) used.push_back(s.number);
     }
   }
+  planner.Reserve(texts, used.size());
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
 
   // The holders, in their order: the tables' #default entries, then the statements. The
-  // statements to number are gathered in the order of the sources.
+  // statements to number are gathered in the order of the sources, with their texts.
   for (const NumberingTable& table : tables) {
     for (const TableEntry& entry : table.numbers->defaults) {
       if (entry.number < 0 || entry.text.empty()) continue;
-      planner.Hold(entry.number, {planner.Intern(entry.text), table.path, entry.line}, table.path,
-                   0, false);
+      planner.Hold(entry.number,
+                   {planner.Intern(entry.text, TextIndex::Hash(entry.text)), table.path, entry.line},
+                   table.path, 0, false);
     }
   }
-  std::vector<std::pair<std::size_t, std::uint32_t>> toNumber;  // source, statement
+  struct ToNumber {
+    std::size_t source;
+    std::uint32_t statement;
+    std::uint32_t text;
+  };
+  std::vector<ToNumber> toNumber;
   for (std::size_t k = 0; k < sources.size(); ++k) {
-    const NumberingSource& source = sources[k];
-    const std::vector<XstrStatement>& statements = source.blocks->statements;
-    std::vector<std::uint32_t>& textOf = plan.textOf[k];
-    textOf.resize(statements.size());
-    plan.sources[k].statements = static_cast<int>(statements.size());
-    plan.statements += static_cast<int>(statements.size());
-    for (std::size_t n = 0; n < statements.size(); ++n) {
-      const XstrStatement& s = statements[n];
-      const std::uint32_t text = textOf[n] = planner.TextOf(*source.lines, s);
-      if (text == kNoText) continue;
+    const SourceStatements& source = sources[k];
+    plan.sources[k].statements = static_cast<int>(source.statements.size());
+    plan.statements += static_cast<int>(source.statements.size());
+    // The index's slots are far apart: each is asked for some texts ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t t = 0; t < std::min(kAhead, source.hashes.size()); ++t) planner.Prefetch(source.hashes[t]);
+    for (std::size_t n = 0; n < source.statements.size(); ++n) {
+      const KeptStatement& s = source.statements[n];
+      if (s.text == kNoText) continue;
+      if (s.text + kAhead < source.hashes.size()) planner.Prefetch(source.hashes[s.text + kAhead]);
+      const std::uint32_t text = planner.Intern(source.Text(s.text), source.hashes[s.text]);
       const auto index = static_cast<std::uint32_t>(n);
       if (!s.HasNumber()) {
         // XSTR("Text"), XSTR("Text", 0x10): nothing to put a number in the place of.
@@ -153,11 +208,11 @@ NumberPlan PlanNumbers(std::span<const NumberingSource> sources,
                                  static_cast<int>(s.xstr.offset) + 1,
                                  std::string(Display(texts::IdsNoPlainNumber))});
       } else if (s.number < 0) {
-        toNumber.emplace_back(k, index);
+        toNumber.push_back({k, index, text});
       } else if (planner.Hold(s.number, {text, source.path, LineOf(s)}, source.path, ColumnOf(s),
                               rules.renumber) &&
                  rules.renumber) {
-        toNumber.emplace_back(k, index);
+        toNumber.push_back({k, index, text});
       }
     }
   }
@@ -165,10 +220,10 @@ NumberPlan PlanNumbers(std::span<const NumberingSource> sources,
   // The numbers given: a text's own, else the next free one.
   std::int64_t next = rules.firstId ? *rules.firstId : used.empty() ? 0 : std::int64_t{used.back()} + 1;
   std::size_t passed = 0;  // the numbers in use below next
-  for (const auto& [k, n] : toNumber) {
-    const NumberingSource& source = sources[k];
-    const XstrStatement& s = source.blocks->statements[n];
-    TextNumber& taken = planner.NumberOf(plan.textOf[k][n]);
+  for (const ToNumber& item : toNumber) {
+    const SourceStatements& source = sources[item.source];
+    const KeptStatement& s = source.statements[item.statement];
+    TextNumber& taken = planner.NumberOf(item.text);
     const bool held = taken.number >= 0 && taken.held;
     if (taken.number < 0) {
       while (passed < used.size() && used[passed] < next) ++passed;
@@ -187,69 +242,66 @@ NumberPlan PlanNumbers(std::span<const NumberingSource> sources,
       plan.highest = static_cast<std::int32_t>(taken.number);
     }
     const auto number = static_cast<std::int32_t>(taken.number);
-    SourceNumbering& numbering = plan.sources[k];
-    numbering.changes.push_back({n, number});
+    SourceNumbering& numbering = plan.sources[item.source];
+    numbering.changes.push_back({item.statement, number});
     ++plan.given;
     if (held) {
       ++plan.reused;
       ++numbering.reused;
     }
     if (rules.listChanges) {
-      const std::string_view line = source.lines->Strings(s.numberBegin.line);
-      const std::string_view old = line.substr(s.numberBegin.offset, s.numberEnd - s.numberBegin.offset);
       plan.notes.push_back({Severity::Note, source.path, LineOf(s), ColumnOf(s),
-                            Fill(Display(texts::NumberChange), {old, Decimal(number)})});
+                            Fill(Display(texts::NumberChange),
+                                 {source.Digits(item.statement), Decimal(number)})});
     }
   }
   plan.warnings = static_cast<int>(plan.problems.size()) - plan.errors;
   return plan;
 }
 
-void Renumbered(const TStringList& lines, const XstrBlocks& blocks,
+void Renumbered(std::string_view bytes, const SourceStatements& kept,
                 std::span<const NumberChange> changes, std::string& out) {
-  const std::string_view bytes = lines.Bytes();
   out.clear();
   out.reserve(bytes.size() + changes.size() * 8);
   std::size_t from = 0;
   for (const NumberChange& change : changes) {
-    const XstrStatement& s = blocks.statements[change.statement];
-    const std::size_t begin = OffsetOf(lines, s.numberBegin);
+    const KeptStatement& s = kept.statements[change.statement];
+    const std::size_t begin = s.numberAt;
     out.append(bytes.substr(from, begin - from));
     char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, change.number).ptr);
-    from = lines.LineStart(s.numberBegin.line) + s.numberEnd;
+    from = begin + (s.numberEnd - s.numberBegin.offset);
   }
   out.append(bytes.substr(from));
 }
 
-std::vector<DefaultTableSource> DefaultTableOf(std::span<const NumberingSource> sources,
+std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
                                                std::span<const std::string> names,
                                                const NumberPlan& plan,
                                                std::vector<Diagnostic>& warnings) {
   std::vector<DefaultTableSource> table(sources.size());
-  std::unordered_set<std::int32_t> listed;
+  NumberSet listed;
   for (std::size_t k = 0; k < sources.size(); ++k) {
     table[k].name = names[k];
-    const std::vector<XstrStatement>& statements = sources[k].blocks->statements;
+    const SourceStatements& source = sources[k];
     const std::vector<NumberChange>& changes = plan.sources[k].changes;
     std::size_t change = 0;
-    for (std::size_t n = 0; n < statements.size(); ++n) {
-      const XstrStatement& s = statements[n];
+    for (std::size_t n = 0; n < source.statements.size(); ++n) {
+      const KeptStatement& s = source.statements[n];
       std::int32_t number = s.number;
       if (change < changes.size() && changes[change].statement == n) {
         number = changes[change++].number;
       } else if (!s.HasNumber() || s.number < 0) {
         continue;
       }
-      const std::uint32_t text = plan.textOf[k][n];
-      if (text == kNoText || !listed.insert(number).second) continue;
-      const std::string_view id = plan.Text(text);
-      if (id.front() == NumberPlan::kRawMark) {
-        warnings.push_back({Severity::Warning, sources[k].path, s.xstr.line + 1, 0,
+      if (s.text == kNoText || !listed.Insert(number)) continue;
+      const std::string_view id = source.Text(s.text);
+      if (id.front() == SourceStatements::kRawMark) {
+        warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
                             std::string(Display(texts::TextDoesNotDecode))});
         continue;
       }
-      table[k].entries.emplace_back(number, std::string(id));
+      table[k].entries.emplace_back(number, id);
     }
   }
   return table;

@@ -14,7 +14,11 @@
 // then the statements, in the order of the sources. A number that stands for two texts is a
 // conflict: a warning at the later place, naming the earlier one; when asked, each later
 // statement of such a number takes a new number as if its number were negative.
+//
+// The plan works on what it keeps of each source (SourceStatements: the statements' numbers,
+// places and texts), so that a batch need not hold its sources while it plans.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,12 +36,49 @@ namespace tarnex {
 
 inline constexpr std::int32_t kLargestNumber = 9999999;
 
-// A source of the batch: the path its diagnostics name, its lines and its statements.
-struct NumberingSource {
-  std::string path;
-  const TStringList* lines = nullptr;
-  const XstrBlocks* blocks = nullptr;
+// A statement as the plan sees it. Places as the scanner gives them (XstrStatement).
+struct KeptStatement {
+  static constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
+  SourcePlace xstr;
+  SourcePlace numberBegin;
+  std::uint32_t numberEnd = 0;  // 0: no plain number
+  std::int32_t number = 0;
+  std::uint32_t text = kNoText;  // its text among its source's texts; kNoText: none, or empty
+  std::uint32_t digits = 0;      // where its sign and digits begin in the source's digits
+  std::uint32_t numberAt = 0;    // ... and in the source's bytes (a file is below 2 GiB)
+
+  bool HasNumber() const { return numberEnd != 0; }
 };
+
+// What the plan keeps of a source: the path its diagnostics name, each statement, and the texts
+// of those with a text (decoded, each with its hash) and the sign and digits of those with a
+// number, one after another.
+struct SourceStatements {
+  std::string path;
+  std::vector<KeptStatement> statements;
+  std::string texts;
+  std::vector<std::uint32_t> textEnds;
+  std::vector<std::size_t> hashes;
+  std::string digits;
+
+  // A text that does not decode is held as kRawMark and its bytes, which no decoded text
+  // begins with.
+  static constexpr char kRawMark = '\xFF';
+  std::string_view Text(std::uint32_t k) const {
+    const std::uint32_t begin = k == 0 ? 0 : textEnds[k - 1];
+    return std::string_view(texts).substr(begin, textEnds[k] - begin);
+  }
+  // The sign and digits of statement k (which has a number) as the source writes them.
+  std::string_view Digits(std::size_t k) const {
+    const KeptStatement& s = statements[k];
+    return std::string_view(digits).substr(s.digits, s.numberEnd - s.numberBegin.offset);
+  }
+};
+
+// Fills kept with the statements of lines (blocks found in them), their texts decoded from
+// codePage through conversion; its memory is reused.
+void KeepStatements(const std::string& path, const TStringList& lines, const XstrBlocks& blocks,
+                    TextConversion& conversion, int codePage, SourceStatements& kept);
 
 // A table given to take numbers and texts from.
 struct NumberingTable {
@@ -49,10 +90,9 @@ struct NumberingRules {
   std::optional<std::int32_t> firstId;  // the first number to give; unset: above the largest in use
   bool renumber = false;                // give the later texts of a conflict new numbers
   bool listChanges = false;             // a note for each number given
-  int codePage = kCodePageCp932;        // the sources' encoding (kCodePageUtf8 for UTF-8)
 };
 
-// A statement given a number: its index in its source's XstrBlocks::statements, and the number.
+// A statement given a number: its index among its source's statements, and the number.
 struct NumberChange {
   std::uint32_t statement = 0;
   std::int32_t number = 0;
@@ -79,34 +119,21 @@ struct NumberPlan {
   std::int32_t highest = 0;
   int reused = 0;      // statements given a number that a table or the batch used before
   int conflicts = 0;
-
-  // The statements' texts as they are compared, each distinct one once, held in one string:
-  // by source, the text of each statement (kNoText: none, or an empty one). A text that does
-  // not decode is held as kRawMark and its bytes, which no decoded text begins with.
-  static constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
-  static constexpr char kRawMark = '\xFF';
-  std::vector<std::vector<std::uint32_t>> textOf;
-  std::string textBytes;
-  std::vector<std::uint32_t> textEnds;  // the end of text k in textBytes
-  std::string_view Text(std::uint32_t k) const {
-    const std::uint32_t begin = k == 0 ? 0 : textEnds[k - 1];
-    return std::string_view(textBytes).substr(begin, textEnds[k] - begin);
-  }
 };
 
-NumberPlan PlanNumbers(std::span<const NumberingSource> sources,
-                       std::span<const NumberingTable> tables, const NumberingRules& rules,
-                       TextConversion& conversion);
+NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
+                       std::span<const NumberingTable> tables, const NumberingRules& rules);
 
-// The bytes of a source with its changes: the sign and digits of each changed statement's number
-// replaced by the new number, every other byte as it was.
-void Renumbered(const TStringList& lines, const XstrBlocks& blocks,
+// The bytes of a source (those kept was kept from) with its changes: the sign and digits of each
+// changed statement's number replaced by the new number, every other byte as it was.
+void Renumbered(std::string_view bytes, const SourceStatements& kept,
                 std::span<const NumberChange> changes, std::string& out);
 
 // The #default table of the batch once numbered: for each source (named by name, UTF-8), each
 // number its statements have, the first time the batch has it, with its first statement's
-// text. A text that does not decode is left out, with a warning in warnings.
-std::vector<DefaultTableSource> DefaultTableOf(std::span<const NumberingSource> sources,
+// text (a view of the sources' texts). A text that does not decode is left out, with a warning
+// in warnings.
+std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
                                                std::span<const std::string> names,
                                                const NumberPlan& plan,
                                                std::vector<Diagnostic>& warnings);

@@ -3,6 +3,7 @@
 
 #include "core/app/numbering/number_tables.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/platform/decode_text.h"
@@ -120,6 +121,14 @@ TableNumbers ReadTableNumbers(std::string_view bytes, TextConversion& conversion
 }
 
 void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> sources) {
+  // Grown once: each entry takes its text, its line breaks one byte more each, and at most 14
+  // bytes around them.
+  std::size_t size = out.size() + 32;
+  for (const DefaultTableSource& source : sources) {
+    size += source.name.size() + 8;
+    for (const auto& entry : source.entries) size += 2 * entry.second.size() + 14;
+  }
+  out.reserve(size);
   out += "#default\r\n";
   for (const DefaultTableSource& source : sources) {
     if (source.entries.empty()) continue;
@@ -130,9 +139,11 @@ void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> so
       char digits[16];
       out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
       out += ", \"";
-      for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+      for (std::size_t from = 0; from < text.size();) {
+        const std::size_t line = std::min(text.find('\n', from), text.size());
+        out.append(text.substr(from, line - from));
+        if (line < text.size()) out += "\r\n";
+        from = line + 1;
       }
       out += "\"\r\n";
     }

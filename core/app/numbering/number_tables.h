@@ -37,10 +37,11 @@ TableNumbers ReadTableNumbers(std::string_view bytes, TextConversion& conversion
                               std::vector<Diagnostic>& problems);
 
 // The entries a source gives the #default table: its name (UTF-8, for the comment line before
-// them) and each number with its text (UTF-8, "\n" between lines), in order.
+// them) and each number with its text (UTF-8, "\n" between lines), in order; the texts are
+// views of what holds them (the numbering's plan).
 struct DefaultTableSource {
   std::string name;
-  std::vector<std::pair<std::int32_t, std::string>> entries;
+  std::vector<std::pair<std::int32_t, std::string_view>> entries;
 };
 
 // Appends the #default table of these sources to out: UTF-8 with CR LF line ends, "#default",
