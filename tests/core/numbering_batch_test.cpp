@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,8 +79,10 @@ TEST(NumberingBatchTest, WritesTheNumberedSourcesAndTheirTableIntoTheOutputFolde
   EXPECT_EQ(test::ReadFile(mod.out / "b.tbl"), mod.numbered[1]);
   EXPECT_EQ(test::ReadFile(mod.out / "tstrings_mod-tlc.tbm"), kTable);
   mod.ExpectSourcesUntouched();
-  EXPECT_THAT(result.sourceLines, ElementsAre(test::ShownAsUtf8(mod.sources[0]) + ": 文 2 個、番号を振る文 1 個",
-                                              test::ShownAsUtf8(mod.sources[1]) + ": 文 2 個、番号を振る文 2 個"));
+  std::vector<std::string> lines;
+  for (const std::string& line : result.sourceLines) lines.push_back(test::ShownAsUtf8(line));
+  EXPECT_THAT(lines, ElementsAre(mod.sources[0] + ": 文 2 個、番号を振る文 1 個",
+                                 mod.sources[1] + ": 文 2 個、番号を振る文 2 個"));
   EXPECT_EQ(test::ShownAsUtf8(result.summary),
             "番号を振る文 3 個（文 4 個のうち）: 新しい番号 2 個（4～5）、既にある番号を使う文 0 個、番号の重なり 0 件");
   EXPECT_THAT(result.problems, IsEmpty());
@@ -261,7 +264,17 @@ TEST(NumberingBatchTest, TheTablesNameIsTheModsFolder) {
       {{"/work/missions/m1.fs2"}, "tstrings_missions-tlc.tbm"},
       {{"/m1.fs2"}, "tstrings_mod-tlc.tbm"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DefaultTableFileName(c.sources), c.name) << c.sources[0];
+  // The paths as the platform writes them.
+  const bool windows = CurrentPlatform().Paths() == PathStyle::Windows;
+  for (const auto& c : cases) {
+    std::vector<std::string> sources = c.sources;
+    for (std::string& source : sources) {
+      if (!windows) continue;
+      std::replace(source.begin(), source.end(), '/', '\\');
+      source.insert(0, "C:");
+    }
+    EXPECT_EQ(DefaultTableFileName(sources), c.name) << sources[0];
+  }
 }
 
 // Every real source with each of its numbers set to -1, numbered as one batch in place: each
