@@ -3,7 +3,14 @@
 // file into a temporary file beside its place, put in place together after the one overwrite
 // question, or nothing when the plan has an error. Only the numbers given change; every other
 // byte of every source stays as it is. With the sources, the #default table of the batch.
+//
+// A batch does not hold its sources: it reads each one twice, on as many threads as the
+// platform allows, into buffers grown once for the largest: first for what the plan keeps of
+// it (its statements' numbers, places and texts), then to write it with its new numbers. A
+// source whose bytes differ the second time stops the batch with nothing written.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,10 +57,12 @@ struct NumberingResult {
 
 // Reads the sources and numbers them. A request the write-back would refuse raises
 // EWriteBackRequest before anything is read (CheckSourceBatch); a file that cannot be read or
-// written raises the system's error, and one that cannot be put in place EFCreateError once
-// every file put in place has been taken back.
+// written raises the system's error, one that changed between its two readings Exception, and
+// one that cannot be put in place EFCreateError once every file put in place has been taken
+// back.
 NumberingResult GiveNumbers(const NumberingRequest& request, UserInterface& ui);
-// The same over sources read already: lines[k] holds request.sources[k].
+// The same over sources read already (the window's loaded ones): lines[k] holds
+// request.sources[k].
 NumberingResult GiveNumbers(const NumberingRequest& request, std::span<const TStringList> lines,
                             UserInterface& ui);
 
