@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times tarnex-extract against cat and grep on generated corpora and prints the ratios, the
-# peak memory and the in-process throughput. Usage: bench/compare.sh [RUNS]  (default 7)
+# peak memory and the in-process throughput; then the write-backs and the numbering. Usage: bench/compare.sh [RUNS]  (default 7)
 # The corpora (about 800 MB) go to BENCH_DIR, by default a temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +10,7 @@ cmake -S . -B build/bench-release -DCMAKE_BUILD_TYPE=Release -DTARNEX_BUILD_TEST
 cmake --build build/bench-release -j "$(nproc)" >/dev/null
 tool="$(pwd)/build/bench-release/tarnex-extract"
 merge="$(pwd)/build/bench-release/tarnex-merge"
+ids="$(pwd)/build/bench-release/tarnex-ids"
 work=${BENCH_DIR:-$(mktemp -d)}
 trap '[ -z "${BENCH_DIR:-}" ] && rm -rf "$work"' EXIT
 
@@ -104,6 +105,27 @@ awk -v c="$cat_us" -v m="$merge_us" -v p="$peak_kb" -v b="$both_bytes" 'BEGIN {
   printf "write-back of 1001 x 300 KB: tarnex-merge %.3f s   cat of sources and reports %.3f s   merge/cat %.2f\n", m / 1e6, c / 1e6, m / c
   printf "peak memory of the write-back: %.1f MiB for %.1f MiB of sources and reports (%.3f x, limit 1.15 x + 32 MiB = %.1f MiB)\n",
     p / 1024, b / 1048576, p * 1024 / b, (1.15 * b + 33554432) / 1048576 }'
+
+# The numbering of the 1001 x 300 KB sources with every number set to -1, with their #default
+# table, against the write-back of their unedited reports.
+if [ ! -d "$work/minus1" ]; then
+  mkdir "$work/minus1"
+  for f in "$work/many300k"/*; do sed -E 's/", [0-9]+\)/", -1)/' "$f" >"$work/minus1/$(basename "$f")"; done
+fi
+empty_numbered() { rm -rf "$work/numbered" && mkdir "$work/numbered"; }
+run_ids() {
+  "$ids" -y --default-table "$work/numbered/tstrings_bench-tlc.tbm" -o "$work/numbered" \
+    "$work/minus1"/* >/dev/null 2>&1
+}
+alternate run_merge run_ids empty_merged empty_numbered
+merge_us=$first_us ids_us=$second_us
+empty_numbered
+/usr/bin/time -o "$work/peak" -f %M "$ids" -y --default-table "$work/numbered/tstrings_bench-tlc.tbm" \
+  -o "$work/numbered" "$work/minus1"/* >/dev/null 2>&1
+peak_kb=$(tail -1 "$work/peak")
+awk -v m="$merge_us" -v i="$ids_us" -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
+  printf "numbering of 1001 x 300 KB, every number -1: tarnex-ids %.3f s   write-back %.3f s   ids/merge %.2f\n", i / 1e6, m / 1e6, i / m
+  printf "peak memory of the numbering: %.1f MiB for %.1f MiB of sources\n", p / 1024, c / 1048576 }'
 
 # The catalogs: the PO export of 1001 x 300 KB against the report export, and the PO write-back
 # with every entry translated against cat of the sources and the catalogs.

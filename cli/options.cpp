@@ -1,12 +1,15 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "cli/terminal.h"
 #include "core/catalog/po_header.h"
 #include "core/catalog/tbm_languages.h"
 #include "core/catalog/tbm_writer.h"
+#include "core/app/numbering/number_plan.h"
+#include "core/catalog/po_file.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
 
@@ -282,6 +285,92 @@ const ToolSyntax kMergeSyntax{
 };
 
 
+bool IsFirstId(std::string_view value) {
+  std::int32_t number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return !value.empty() && value.front() != '-' && error == std::errc() &&
+         end == value.data() + value.size() && number <= kLargestNumber;
+}
+
+namespace ids {
+enum Option : int {
+  kFirstId, kTable, kRenumber, kDefaultTable, kOutput, kInPlace, kNoBackup, kYes, kNo, kCheck,
+  kVerbose, kEncoding, kHelp, kVersion,
+};
+}  // namespace ids
+
+const OptionSpec kIdsOptions[] = {
+    Valued(ids::kFirstId, "--first-id", "N",
+           "give the numbers from N on, skipping those in use\n"
+           "(default: one above the largest number in use)")
+        .OnLines(kLine1 | kLine2 | kLine3)
+        .Valid(IsFirstId, texts::BadFirstId),
+    Valued(ids::kTable, "--table", "FILE",
+           "a translation table (tstrings.tbl, NAME-tlc.tbm): its numbers\n"
+           "are never given, and a text of its #default section takes its\n"
+           "number there; may be repeated")
+        .OnLines(kLine1 | kLine2 | kLine3)
+        .Repeats(),
+    Flag(ids::kRenumber, "--renumber",
+         "give each later text of a number that stands for two texts\n"
+         "a number of its own")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Valued(ids::kDefaultTable, "--default-table", "FILE",
+           "write the #default table of the numbered sources into FILE")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Valued(ids::kOutput, "-o", "OUT_DIR", "write the numbered files into OUT_DIR, under the sources' names")
+        .RequiredOn(kLine1),
+    Flag(ids::kInPlace, "--in-place", "replace each source, keeping the old one as NAME~")
+        .RequiredOn(kLine2),
+    Flag(ids::kNoBackup, "--no-backup", "with --in-place: keep no NAME~").OnLines(kLine2),
+    Flag(ids::kYes, "-y", "replace existing files without asking")
+        .Group("answer")
+        .OnLines(kLine1 | kLine2),
+    Flag(ids::kNo, "-n", "stop when a file exists already\n"
+                         "(with neither, ask when standard input is a terminal, else stop)")
+        .Group("answer")
+        .OnLines(kLine1 | kLine2),
+    Flag(ids::kCheck, "--check", "write nothing; list each number the sources would get")
+        .OnLines(kLine1)
+        .RequiredOn(kLine3),
+    Flag(ids::kVerbose, "--verbose",
+         "list each number given on standard output, as a note at the\n"
+         "statement's SOURCE:LINE:COLUMN")
+        .OnLines(kLine1 | kLine2 | kLine3),
+    Valued(ids::kEncoding, "--encoding", "E", "utf-8 when the sources are UTF-8 (default: cp932)")
+        .OnLines(kLine1 | kLine2 | kLine3)
+        .Valid(IsEncoding, texts::UnknownEncoding),
+    HelpOption(ids::kHelp),
+    VersionOption(ids::kVersion),
+};
+
+constexpr OptionRule kIdsRules[] = {
+    Excludes(ids::kOutput, ids::kInPlace),
+    OneOf(ids::kOutput, ids::kInPlace, ids::kCheck),
+    Excludes(ids::kInPlace, ids::kCheck, &texts::CheckWritesNothing),
+    Needs(ids::kNoBackup, ids::kInPlace),
+};
+
+const ToolSyntax kIdsSyntax{
+    "tarnex-ids",
+    "SOURCE",
+    3,
+    kIdsOptions,
+    kIdsRules,
+    "Gives a number to every statement of the SOURCEs (at most 1001) whose number is negative\n"
+    "and whose text is not empty, so that the game can translate it: the number its text has\n"
+    "already in the SOURCEs or in the #default section of a --table, else the next free one.\n"
+    "Only the sign and digits of those numbers change; when anything is wrong, nothing is\n"
+    "written.\n",
+    "Standard output gets a line for each SOURCE and the summary; warnings (a number that\n"
+    "stands for two texts, a statement without a plain number) and errors go to standard\n"
+    "error as SOURCE:LINE:COLUMN: warning: MESSAGE.\n"
+    "Exit status: 0 done, 1 stopped at the overwrite question, 2 a file could not be read or\n"
+    "written, 3 errors were found (a number past 9999999, a table that cannot be read) and\n"
+    "nothing was written, 64 wrong usage.\n",
+};
+
+
 // "-o OUT_DIR", as a usage line shows it.
 std::string Usage(const OptionSpec& option) {
   std::string usage(option.name);
@@ -298,6 +387,7 @@ std::string Label(const OptionSpec& option) {
 
 const ToolSyntax& ExtractSyntax() { return kExtractSyntax; }
 const ToolSyntax& MergeSyntax() { return kMergeSyntax; }
+const ToolSyntax& IdsSyntax() { return kIdsSyntax; }
 
 std::string UsageLines(const ToolSyntax& syntax) {
   std::string out;
@@ -314,6 +404,7 @@ std::string UsageLines(const ToolSyntax& syntax) {
         out.insert(out.size() - 1, " | " + item);  // inside the group's brackets
       } else {
         out += required ? " " + item : " [" + item + "]";
+        if (option.repeats) out += "...";
       }
       previous = &option;
     }
@@ -695,6 +786,65 @@ std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::
                              result.form->tables || !result.tableFile.empty(), result.language,
                              result.section)) {
     return *error;
+  }
+  result.sources = std::move(operands);
+  return result;
+}
+
+std::variant<IdsOptions, UsageError> ParseIdsOptions(const std::vector<std::string>& args) {
+  auto line = CheckCommandLine(args, kIdsSyntax);
+  if (auto* error = std::get_if<UsageError>(&line)) return *error;
+  auto& [options, operands] = std::get<CommandLine>(line);
+
+  IdsOptions result;
+  for (const auto& [option, value] : options) {
+    switch (static_cast<ids::Option>(option->id)) {
+      case ids::kHelp:
+        result.action = IdsOptions::Action::Help;
+        return result;
+      case ids::kVersion:
+        result.action = IdsOptions::Action::Version;
+        return result;
+      case ids::kFirstId: {
+        std::int32_t number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        result.firstId = number;
+        break;
+      }
+      case ids::kTable:
+        result.tables.push_back(value);
+        break;
+      case ids::kRenumber:
+        result.renumber = true;
+        break;
+      case ids::kDefaultTable:
+        result.defaultTable = value;
+        break;
+      case ids::kOutput:
+        result.outputFolder = value;
+        break;
+      case ids::kInPlace:
+        result.inPlace = true;
+        break;
+      case ids::kNoBackup:
+        result.backup = false;
+        break;
+      case ids::kYes:
+        result.answer = Answer::Yes;
+        break;
+      case ids::kNo:
+        result.answer = Answer::No;
+        break;
+      case ids::kCheck:
+        result.checkOnly = true;
+        break;
+      case ids::kVerbose:
+        result.verbose = true;
+        break;
+      case ids::kEncoding:
+        ParseEncoding(value, result.encoding);
+        break;
+    }
   }
   result.sources = std::move(operands);
   return result;

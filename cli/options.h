@@ -2,6 +2,8 @@
 // The command lines of the tools, parsed into values: the parsing is apart from running, so
 // that it can be tested on its own and shared by the tools.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +42,7 @@ struct OptionSpec {
   unsigned requiredOn = 0;         // bit k: without brackets on usage line k
   std::string_view group{};        // the options of a group exclude each other: [-y | -n]
   bool action = false;             // --help, --version: done instead of the tool's work
+  bool repeats = false;            // may be given more than once, each value kept: [--table FILE]...
   std::span<const OptionValue> values{};      // the values it takes; empty: any that valid
   bool (*valid)(std::string_view) = nullptr;  // takes (null: any)
   const SystemText* badValue = nullptr;       // the usage error of another value: %s the
@@ -53,6 +56,7 @@ struct OptionSpec {
     return With(&OptionSpec::lines, lines | mask).With(&OptionSpec::requiredOn, mask);
   }
   constexpr OptionSpec Action() const { return With(&OptionSpec::action, true); }
+  constexpr OptionSpec Repeats() const { return With(&OptionSpec::repeats, true); }
   constexpr OptionSpec Values(std::span<const OptionValue> list, const SystemText& bad) const {
     return With(&OptionSpec::values, list).With(&OptionSpec::badValue, &bad);
   }
@@ -117,6 +121,7 @@ struct ToolSyntax {
 
 const ToolSyntax& ExtractSyntax();
 const ToolSyntax& MergeSyntax();
+const ToolSyntax& IdsSyntax();
 
 // "usage: PROGRAM [-o DIR] [-y | -n] FILE...", one line for each form, from the options' table.
 std::string UsageLines(const ToolSyntax& syntax);
@@ -195,5 +200,25 @@ struct MergeOptions {
 
 // tarnex-merge with -o OUT_DIR, --in-place or --check alone (MergeSyntax's usage lines).
 std::variant<MergeOptions, UsageError> ParseMergeOptions(const std::vector<std::string>& args);
+
+struct IdsOptions {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  std::optional<std::int32_t> firstId;  // --first-id
+  std::vector<std::string> tables;      // each --table, in order
+  bool renumber = false;
+  std::string defaultTable;  // as given; empty: none
+  std::string outputFolder;  // as given; empty in place or when only checking
+  bool inPlace = false;
+  bool backup = true;
+  bool checkOnly = false;
+  bool verbose = false;
+  Answer answer = Answer::Ask;
+  ReportEncoding encoding = ReportEncoding::Cp932;
+  std::vector<std::string> sources;
+};
+
+// tarnex-ids with -o OUT_DIR, --in-place or --check alone (IdsSyntax's usage lines).
+std::variant<IdsOptions, UsageError> ParseIdsOptions(const std::vector<std::string>& args);
 
 }  // namespace tarnex::cli

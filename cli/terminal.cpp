@@ -24,11 +24,14 @@ bool StdinIsTerminal() {
 }
 
 void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic) {
+  const SystemText& kind = diagnostic.IsError()                        ? texts::ErrorWord
+                           : diagnostic.severity == Severity::Warning ? texts::WarningWord
+                                                                      : texts::NoteWord;
   std::string line = diagnostic.file.empty() ? std::string(tool) : diagnostic.file;
   if (diagnostic.line > 0) line.append(":").append(std::to_string(diagnostic.line));
   if (diagnostic.column > 0) line.append(":").append(std::to_string(diagnostic.column));
   line.append(": ")
-      .append(Display(diagnostic.IsError() ? texts::ErrorWord : texts::WarningWord))
+      .append(Display(kind))
       .append(": ")
       .append(diagnostic.message)
       .append("\n");

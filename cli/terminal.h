@@ -16,7 +16,7 @@ bool StdinIsTerminal();
 
 // A diagnostic as the tools write it on err, as compilers do: "FILE:LINE:COLUMN: KIND: MESSAGE",
 // without the line or the column when it is 0, and "TOOL: KIND: MESSAGE" when it names no file;
-// KIND is texts::ErrorWord or texts::WarningWord.
+// KIND is texts::ErrorWord, texts::WarningWord or texts::NoteWord.
 void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic);
 
 // Exit status of an error that ended the run: a file that could not be read or written, ...

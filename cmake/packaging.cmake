@@ -51,7 +51,7 @@ if(UNIX AND NOT APPLE)
   set(TARNEX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnex)
 
   # The manual pages of the programs in bin/, with the version and the date filled in.
-  set(man_pages tarnex-extract tarnex-merge)
+  set(man_pages tarnex-extract tarnex-merge tarnex-ids)
   if(TARGET tarnex)
     list(APPEND man_pages tarnex)
   endif()
@@ -103,10 +103,13 @@ Shift-JIS text with CR LF line ends.
 
 The edited reports are written back with tarnex-merge, which checks that only
 the texts changed and then replaces them in the sources, byte for byte.
+Before a translation begins, tarnex-ids gives every statement that has no
+number yet one, the same for the same text, so that the game can translate
+it.
 
 This package contains the desktop program tarnex (Qt 6, with a Japanese user
-interface) and the command-line tools tarnex-extract and tarnex-merge for
-batches and scripts.")
+interface) and the command-line tools tarnex-extract, tarnex-merge and
+tarnex-ids for batches and scripts.")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -58,9 +58,9 @@ done
 echo "== the files in the package"
 listing=$(dpkg-deb -c "$deb")
 awk '$1 !~ /^d/ {print $NF}' <<<"$listing"
-for file in usr/bin/tarnex usr/bin/tarnex-extract usr/bin/tarnex-merge \
+for file in usr/bin/tarnex usr/bin/tarnex-extract usr/bin/tarnex-merge usr/bin/tarnex-ids \
     usr/share/man/man1/tarnex.1.gz usr/share/man/man1/tarnex-extract.1.gz \
-    usr/share/man/man1/tarnex-merge.1.gz \
+    usr/share/man/man1/tarnex-merge.1.gz usr/share/man/man1/tarnex-ids.1.gz \
     usr/share/doc/tarnex/copyright usr/share/doc/tarnex/changelog.gz \
     usr/share/doc/tarnex/THIRD-PARTY \
     usr/share/applications/org.tarnex.Tarnex.desktop \
@@ -77,7 +77,7 @@ check_version() {  # what, the version it says
   if [ "$2" = "$version" ]; then echo "$1: $2"; else fail "$1 says \"$2\", not $version"; fi
 }
 check_version "the package" "$(dpkg-deb -f "$deb" Version)"
-for program in tarnex tarnex-extract tarnex-merge; do
+for program in tarnex tarnex-extract tarnex-merge tarnex-ids; do
   check_version "$program --version" "$("$unpacked/usr/bin/$program" --version |
                                         sed -n "s/^$program (TARNEX) //p")"
 done

@@ -5,7 +5,8 @@
 #   and once under 1252, and the smoke test of the window (a click through load and export);
 # - the 32-bit build under 32-bit wine: the same tests, the smoke test, and tarnex-extract.exe
 #   over the real sources (TARNEX_REALDATA), its reports compared byte for byte with the Linux
-#   build's; its executables must be linked large-address-aware. Where the kernel starts 32-bit
+#   build's, and tarnex-ids.exe over them with every number set to -1, its files compared with
+#   the Linux build's; its executables must be linked large-address-aware. Where the kernel starts 32-bit
 #   programs itself, the smoke test clicks through every dialog and counts, as the 64-bit one.
 #   A kernel that cannot start them runs them under user-mode emulation (qemu-i386, registered
 #   with binfmt_misc: root only; without root these runs are skipped with a note on how to
@@ -219,6 +220,32 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
     status=1
   else
     echo "ok   ${#sources[@]} sources written back byte for byte"
+  fi
+
+  echo "== tarnex-ids.exe (32-bit) over the real sources with every number -1, against the Linux build"
+  linux_ids=build/ci/tarnex-ids
+  [ -x "$linux_ids" ] || cmake --build build/ci -j "$jobs" --target tarnex-ids >/dev/null
+  mkdir -p "$check/minus1" "$check/ids-linux" "$check/ids-windows"
+  for source in "${sources[@]}"; do
+    sed -E 's/", *[0-9]+ *\)/", -1)/g' "$check/sources/$source" >"$check/minus1/$source"
+  done
+  linux_status=0 windows_status=0
+  (cd "$check/minus1" && "$here/$linux_ids" -y --default-table ../ids-linux/tstrings_check-tlc.tbm \
+    -o ../ids-linux -- "${sources[@]}") >"$check/ids-linux.out" 2>&1 || linux_status=$?
+  (cd "$check/minus1" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
+    timeout 1200 "$wine32" "$here/$i686/tarnex-ids.exe" -y \
+    --default-table ..\\ids-windows\\tstrings_check-tlc.tbm -o ..\\ids-windows -- "${sources[@]}" \
+    </dev/null) >"$check/ids-windows.out" 2>&1 || windows_status=$?
+  tail -n 2 "$check/ids-windows.out"
+  if [ "$linux_status" -ne 0 ] || [ "$windows_status" -ne 0 ]; then
+    echo "FAIL tarnex-ids.exe ended with $windows_status, the Linux build with $linux_status"
+    status=1
+  elif ! diff -r "$check/ids-linux" "$check/ids-windows" >/dev/null; then
+    diff -rq "$check/ids-linux" "$check/ids-windows" | head -n 20
+    echo "FAIL tarnex-ids.exe: the numbered sources or their table differ from the Linux build's"
+    status=1
+  else
+    echo "ok   ${#sources[@]} sources numbered as the Linux build numbers them, table and all"
   fi
 
   # The catalogs: under code page 932 those of tarnex-extract.exe are the Linux build's but for

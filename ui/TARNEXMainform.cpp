@@ -96,18 +96,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   }
   OpenDialog1 = new TOpenDialog(this);
   WriteBackAction = new QAction(Shown(*tarnex::ReportForm().writeBackMenu), this);
+  IdsAction = new QAction(Shown(tarnex::texts::IdsMenu), this);
   Utf8Action = new QAction(Shown(tarnex::texts::Utf8Menu), this);
   Utf8Action->setCheckable(true);
   PoAction = new QAction(Shown(*tarnex::CheckedForm().menuItem), this);
   PoAction->setCheckable(true);
   PackAction = new QAction(Shown(tarnex::texts::TbmTableMenu), this);
   addAction(WriteBackAction);
+  addAction(IdsAction);
   addAction(Utf8Action);
   addAction(PoAction);
   addAction(PackAction);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(WriteBackAction, &QAction::triggered, this, &TForm1::WriteBackClick);
   connect(PackAction, &QAction::triggered, this, &TForm1::PackClick);
+  connect(IdsAction, &QAction::triggered, this, &TForm1::IdsClick);
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -178,6 +181,10 @@ void TForm1::WriteBackClick() {
 
 void TForm1::PackClick() {
   tarnex::ui::RunGuarded([this] { state_->ExportLanguagePack(); });
+}
+
+void TForm1::IdsClick() {
+  tarnex::ui::RunGuarded([this] { state_->GiveXstrNumbers(); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The main window TForm1: Button1 loads source files, Button2 writes their XSTR reports out,
 // Button3 quits; Label1 and Label2 explain how the reports are named. Source files can also be
-// dropped on the window, and the context menu writes translated reports back; its PO item makes
-// catalogs of them instead. The handlers only hand the work to the session, through
+// dropped on the window, and the context menu writes translated reports back (its PO item makes
+// catalogs of them instead) and gives the statements numbers. The handlers only hand the work to the session, through
 // RunGuarded, which shows any error they raise in the error box.
 
 #include <QWidget>
@@ -40,6 +40,9 @@ class TForm1 : public QWidget {
   // The window's context menu (a right click anywhere on it): write the translated reports
   // (with the PO item, catalogs) back into the loaded sources, in the words of the form.
   QAction* WriteBackAction;
+  // In it too: give the loaded sources' statements numbers, written into a chosen folder with
+  // their #default table.
+  QAction* IdsAction;
   // A check item in it: the sources are UTF-8, for the export and the write-back. Remembered
   // between runs.
   QAction* Utf8Action;
@@ -60,6 +63,7 @@ class TForm1 : public QWidget {
   void Button3Click();
   void WriteBackClick();
   void PackClick();
+  void IdsClick();
   void Utf8Toggled(bool on);
   void PoToggled(bool on);
 

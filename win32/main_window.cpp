@@ -64,6 +64,7 @@ MainWindow::MainWindow(HINSTANCE instance) : dpi_(ScreenDpi()) {
   if (system != nullptr) {
     AppendMenuA(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(system, MF_STRING, WriteBackCommand, WriteBackItem());
+    AppendMenuA(system, MF_STRING, IdsCommand, texts::IdsMenu.cp932.data());
     AppendMenuA(system, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
     AppendMenuA(system, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
     AppendMenuA(system, MF_STRING, PackCommand, texts::TbmTableMenu.cp932.data());
@@ -143,6 +144,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         WriteBackClick();
         return 0;
       }
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == IdsCommand) {
+        IdsClick();
+        return 0;
+      }
       if (HIWORD(wParam) == 0 && LOWORD(wParam) == Utf8Command) {
         Utf8Toggle();
         return 0;
@@ -174,6 +179,10 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == WriteBackCommand) {
         WriteBackClick();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == IdsCommand) {
+        IdsClick();
         return 0;
       }
       if ((wParam & 0xFFF0) == Utf8Command) {
@@ -244,6 +253,10 @@ void MainWindow::PackClick() {
   RunHandler([this] { session_.ExportLanguagePack(); });
 }
 
+void MainWindow::IdsClick() {
+  RunHandler([this] { session_.GiveXstrNumbers(); });
+}
+
 // The context menu at the mouse, or (from the keyboard, at = -1) at the window's top left.
 void MainWindow::ShowContextMenu(LPARAM at) {
   POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
@@ -254,6 +267,7 @@ void MainWindow::ShowContextMenu(LPARAM at) {
   const HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   AppendMenuA(menu, MF_STRING, WriteBackCommand, WriteBackItem());
+  AppendMenuA(menu, MF_STRING, IdsCommand, texts::IdsMenu.cp932.data());
   AppendMenuA(menu, MF_STRING | Utf8Check(), Utf8Command, texts::Utf8Menu.cp932.data());
   AppendMenuA(menu, MF_STRING | PoCheck(), PoCommand, CheckedForm().menuItem->cp932.data());
   AppendMenuA(menu, MF_STRING, PackCommand, texts::TbmTableMenu.cp932.data());
@@ -261,6 +275,7 @@ void MainWindow::ShowContextMenu(LPARAM at) {
       menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == WriteBackCommand) WriteBackClick();
+  if (chosen == IdsCommand) IdsClick();
   if (chosen == Utf8Command) Utf8Toggle();
   if (chosen == PoCommand) PoToggle();
   if (chosen == PackCommand) PackClick();

@@ -2,7 +2,8 @@
 // The main window (TForm1): three buttons and two notes over the working state of the run.
 // The buttons load sources, write the reports and quit; files dropped onto it are loaded as if
 // chosen; the context menu and the system menu write translated reports back, and their PO
-// item makes catalogs of them instead (and the write-back's item says so).
+// item makes catalogs of them instead (and the write-back's item says so); they also give the
+// statements numbers.
 
 #include <windows.h>
 
@@ -25,6 +26,8 @@ class MainWindow {
   // The command of the write-back in the context menu and the system menu (a system menu's
   // own commands leave the low four bits free).
   static constexpr UINT WriteBackCommand = 0x0110;
+  // The numbering of the loaded sources' statements, in both menus.
+  static constexpr UINT IdsCommand = 0x0140;
   // The check item "the sources are UTF-8", in both menus; remembered between runs.
   static constexpr UINT Utf8Command = 0x0120;
   // The check item "translations as PO catalogs", in both menus; remembered between runs.
@@ -47,6 +50,7 @@ class MainWindow {
   void Button3Click();
   void WriteBackClick();
   void PackClick();
+  void IdsClick();
   void Utf8Toggle();
   UINT Utf8Check() const;  // MF_CHECKED when the sources are taken for UTF-8
   void PoToggle();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/app/numbering/numbering_batch.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_io.h"
 #include "core/platform/load.h"
@@ -128,6 +129,38 @@ WriteBackOutcome Session::WriteBackInto(const std::string& table) {
     }
   }
   ui_.Inform(message, DiagnosticList(result.problems, Severity::Warning));
+  return result.outcome;
+}
+
+WriteBackOutcome Session::GiveXstrNumbers() {
+  if (LoadedCount == 0) {
+    ui_.Inform(std::string(Display(texts::NothingLoaded)), {});
+    return WriteBackOutcome::Cancelled;
+  }
+  NumberingRequest request;
+  request.outputFolder = LastSaveDir.empty() ? GetCurrentDir() : LastSaveDir;
+  if (!ui_.SelectFolder(texts::IdsFolderPrompt, request.outputFolder)) {
+    return WriteBackOutcome::Cancelled;
+  }
+  request.sources.assign(LoadedFiles.begin(), LoadedFiles.begin() + LoadedCount);
+  request.encoding = Encoding;
+  request.defaultTable = JoinPath(request.outputFolder, DefaultTableFileName(request.sources));
+  // Not in place: GiveNumbers refuses a folder that holds a source (EWriteBackRequest).
+  const NumberingResult result =
+      GiveNumbers(request, std::span<const TStringList>(SourceLines.data(), request.sources.size()), ui_);
+  if (result.outcome == WriteBackOutcome::Refused) {
+    std::string message = Fill(Display(texts::IdsRefused), {std::to_string(result.errors)});
+    for (const std::string& line : DiagnosticList(result.problems, Severity::Error)) {
+      message += "\n" + line;
+    }
+    throw EWriteBackRefused(message);
+  }
+  if (result.outcome == WriteBackOutcome::Stopped) {
+    ui_.Inform(std::string(Display(texts::IdsStopped)), {});
+    return result.outcome;
+  }
+  ui_.Inform(std::string(Display(texts::IdsCompleted)) + "\n" + result.summary,
+             DiagnosticList(result.problems, Severity::Warning));
   return result.outcome;
 }
 

@@ -75,6 +75,14 @@ class Session {
   WriteBackOutcome ExportLanguagePack();
   static constexpr std::string_view kPackName = "tstrings_ja-tlc.tbm";
 
+  // Gives a number to every statement of the loaded sources whose number is negative
+  // (GiveNumbers) and writes them, with their #default table (DefaultTableFileName), into a
+  // folder the user chooses (opened on LastSaveDir, else the current folder), which must not
+  // hold a source (EWriteBackRequest). An error writes nothing and raises EWriteBackRefused
+  // naming the first problems; the completion message gives the summary and the warnings.
+  WriteBackOutcome GiveXstrNumbers();
+
+  // Builds the report of slot k into ReportLines, its blocks into ReportBlocks.
   // Builds the report of slot k into ReportLines, its blocks into BatchBlocks().
   void ExtractXstrBlocks(int k);
 

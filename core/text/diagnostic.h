@@ -11,6 +11,7 @@ namespace tarnex {
 enum class Severity {
   Error,    // the operation refuses what the diagnostic names
   Warning,  // the operation goes on
+  Note,     // what the operation does there (a number given), when asked to list it
 };
 
 struct Diagnostic {

@@ -52,7 +52,8 @@ class ETooManyFilesError : public Exception {
   using Exception::Exception;
 };
 
-// The write-back found errors in the edited reports and wrote nothing.
+// The write-back found errors in the edited reports, or the numbering errors of its own (a
+// number past the last), and wrote nothing.
 class EWriteBackRefused : public Exception {
  public:
   using Exception::Exception;

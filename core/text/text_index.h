@@ -42,6 +42,12 @@ class TextIndex {
     return index;
   }
 
+  // Asks the processor for the slot where a search for hash begins, ahead of the search: a
+  // loop over many items hides the misses of a large index this way.
+  void Prefetch(std::size_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Tag(hash) & mask_]);
+  }
+
   // Room for count items without growing.
   void Reserve(std::size_t count) {
     if (count * 2 > slots_.size()) Grow(count * 2);

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 #include <thread>
-#include <unordered_set>
 
 #include "core/catalog/tbm_export.h"
 #include "core/catalog/tbm_languages.h"
@@ -15,8 +14,6 @@
 #include "core/platform/platform.h"
 #include "core/platform/string_list_files.h"
 #include "core/platform/text_conversion.h"
-#include "core/text/ansi_pos.h"
-#include "core/text/errors.h"
 #include "core/text/texts.h"
 #include "core/write_back/merge.h"
 #include "core/xstr/report_format.h"
@@ -58,10 +55,6 @@ void AppendProblems(std::vector<Diagnostic>& to, std::vector<Diagnostic> problem
   }
 }
 
-std::string TargetOf(const WriteBackRequest& request, const std::string& source) {
-  return request.inPlace ? source : JoinPath(request.outputFolder, ExtractFileName(source));
-}
-
 // Checks the texts that reader found against the source and, when they passed and write is
 // set, writes the pair's files beside their places.
 void MergePair(const WriteBackRequest& request, const std::string& source, bool write,
@@ -88,13 +81,10 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
         buffers.blocks, TranslatedSource{source, buffers.mergedLines, buffers.mergedBlocks});
   } else if (checked.errors == 0 && write) {
     const std::string_view bytes = buffers.source.Bytes();
-    if (request.inPlace && request.backup) checked.files.emplace_back(BackupPathOf(source), bytes);
-    if (checked.textsChanged == 0) {
-      checked.files.emplace_back(TargetOf(request, source), bytes);
-    } else {
-      pair.Merge(buffers.merged);
-      checked.files.emplace_back(TargetOf(request, source), buffers.merged);
-    }
+    if (checked.textsChanged != 0) pair.Merge(buffers.merged);
+    AddSourceFiles(request, source, bytes,
+                   checked.textsChanged == 0 ? bytes : std::string_view(buffers.merged),
+                   checked.files);
   }
 }
 
@@ -122,23 +112,6 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
   }
   checked.counts = reading.counts;
   checked.matched = std::move(reading.matched);
-}
-
-// A folder as the guard against writing into a source's folder compares it: its full path
-// without the separators after it (Windows keeps one after "C:" and the system may keep one
-// that was given), so that "dir", "dir/" and "dir//" are one folder.
-std::string FolderKey(const std::string& folder) {
-  Platform& platform = CurrentPlatform();
-  std::string full = platform.FullPath(folder);
-  const bool windows = platform.Paths() == PathStyle::Windows;
-  const auto separator = [&](std::size_t at) {
-    const char c = full[at];
-    if (c == '/') return true;
-    return windows && c == '\\' && !IsTrailByte(full, at, platform.ActiveCodePage());
-  };
-  const std::size_t keep = windows && full.size() >= 3 && full[1] == ':' ? 3 : 1;
-  while (full.size() > keep && separator(full.size() - 1)) full.pop_back();
-  return full;
 }
 
 // Threads for a batch: as many as the platform allows and the machine has.
@@ -188,30 +161,14 @@ WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>
 
 }  // namespace
 
-std::string BackupPathOf(const std::string& source) { return source + "~"; }
-
 WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
-  if (request.sources.size() > kMaxFiles) throw TooManyFilesError(request.sources.size());
+  if (request.table.empty()) {
+    CheckSourceBatch(request);
+  } else if (request.sources.size() > kMaxFiles) {
+    // A pack writes no source: the batch's size is all there is to check.
+    throw TooManyFilesError(request.sources.size());
+  }
   const std::size_t count = request.sources.size();
-  if (request.inPlace && request.backup) {
-    // A backup must not take the place of another source of the batch.
-    const std::unordered_set<std::string> sources(request.sources.begin(), request.sources.end());
-    for (const std::string& source : request.sources) {
-      if (sources.contains(BackupPathOf(source))) {
-        throw EWriteBackRequest(Fill(Display(texts::BackupIsSource), {BackupPathOf(source)}));
-      }
-    }
-  }
-  if (!request.inPlace && !request.checkOnly && request.table.empty()) {
-    // The sources are replaced only in place: an output folder that holds one is refused,
-    // however either is written.
-    const std::string output = FolderKey(request.outputFolder);
-    for (const std::string& source : request.sources) {
-      if (FolderKey(ExtractFileDir(source)) == output) {
-        throw EWriteBackRequest(Fill(Display(texts::OutputIsSourceFolder), {request.outputFolder}));
-      }
-    }
-  }
 
   // Check every pair, and write the merged files beside their places while the bytes are at
   // hand; nothing is put in place before every pair has passed and the question is answered.
@@ -275,16 +232,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   if (table) return WriteTable(request, checked, *table, ui, result, done);
 
   // One question, before anything is put in place, when a file would be replaced.
-  for (const std::string& source : request.sources) {
-    const std::string existing =
-        request.inPlace ? (request.backup ? BackupPathOf(source) : std::string())
-                        : TargetOf(request, source);
-    if (existing.empty() || !FileExists(existing)) continue;
-    if (!ui.Confirm(Fill(Display(texts::OverwriteQuestion), {existing}))) {
-      return done(WriteBackOutcome::Stopped);
-    }
-    break;
-  }
+  if (!ConfirmReplacing(request, ui)) return done(WriteBackOutcome::Stopped);
 
   // All in place or none, in the order of the sources, so that a file named twice ends as the
   // last one. An old content that cannot be removed afterwards leaves the write-back complete,
@@ -293,10 +241,8 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   for (Checked& pair : checked) {
     for (PendingFile& file : pair.files) files.push_back(&file);
   }
-  for (const KeptFile& left : CommitTogether(files)) {
-    result.problems.push_back({Severity::Warning, left.kept, 0, 0,
-                               Fill(Display(texts::KeptFileLeft),
-                                    {CurrentPlatform().FullPath(left.path), left.reason})});
+  for (Diagnostic& left : PutInPlace(files)) {
+    result.problems.push_back(std::move(left));
     ++result.warnings;
   }
   return done(WriteBackOutcome::Written);

@@ -14,17 +14,15 @@
 #include "core/text/diagnostic.h"
 #include "core/write_back/edited_batch.h"
 #include "core/write_back/edited_texts.h"
+#include "core/write_back/source_batch.h"
 #include "core/xstr/report_encoding.h"
 
 namespace tarnex {
 
-struct WriteBackRequest {
-  std::vector<std::string> sources;      // at most 1001
+// The sources and where their merged files go (SourceBatch: the output folder receives the
+// merged NAME), with the edited texts.
+struct WriteBackRequest : SourceBatch {
   std::shared_ptr<EditedBatch> edited;   // the edited texts: their form and files
-  std::string outputFolder;              // receives the merged NAME; unused in place
-  bool inPlace = false;                  // replace each source instead
-  bool backup = true;                    // in place: keep the old source as NAME~ first
-  bool checkOnly = false;                // check, write nothing
   ReportEncoding encoding = ReportEncoding::Cp932;  // what the export wrote the reports in
   // Instead of the sources: the translations, as the sources merged with them would hold them,
   // written as the translation table table (a language pack, tbm_export.h) of tableSection;
@@ -60,11 +58,9 @@ struct WriteBackResult {
   std::string definition;
 };
 
-std::string BackupPathOf(const std::string& source);
-
 // Runs the write-back; ui answers the overwrite question. A request that cannot be carried out
-// as asked raises EWriteBackRequest before anything is read: an output folder that holds a
-// source (unless only checking), a backup that would replace another source. Files that cannot
+// as asked raises EWriteBackRequest before anything is read (CheckSourceBatch): an output
+// folder that holds a source (unless only checking), a backup that would replace another source. Files that cannot
 // be read or written raise the system's errors (EFOpenError naming the file, ...); one that
 // cannot be put in place raises EFCreateError once every file put in place has been taken back
 // (CommitTogether says how). An old content that cannot be removed once all are in place is a

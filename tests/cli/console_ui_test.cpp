@@ -90,6 +90,7 @@ TEST(TerminalTest, ADiagnosticIsWrittenWithThePartsItHas) {
       {{Severity::Warning, "out/a.fs2.tmp", 0, 0, "left"}, "out/a.fs2.tmp: warning: left\n"},
       {{Severity::Error, "", 0, 0, "cannot open"}, "tarnex-merge: error: cannot open\n"},
       {{Severity::Warning, "", 0, 0, "UTF-8"}, "tarnex-merge: warning: UTF-8\n"},
+      {{Severity::Note, "m.fs2", 3, 15, "-1 to 5000"}, "m.fs2:3:15: note: -1 to 5000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -190,6 +191,58 @@ TEST(OptionsTest, MergeCommandLines) {
   }
 }
 
+TEST(OptionsTest, IdsCommandLines) {
+  const struct {
+    Args args;
+    const char* error = nullptr;  // nullptr: valid
+    std::optional<std::int32_t> firstId = {};
+    Args tables = {};
+    std::string table = {}, output = {};
+    bool renumber = false, inPlace = false, backup = true, check = false, verbose = false;
+  } cases[] = {
+      {{"-o", "out", "a.fs2"}, nullptr, {}, {}, "", "out", false, false, true, false, false},
+      {{"--first-id", "5000", "--table", "t1.tbm", "--table=t2.tbm", "--renumber", "--check", "a.fs2"},
+       nullptr, 5000, {"t1.tbm", "t2.tbm"}, "", "", true, false, true, true, false},
+      {{"--first-id=0", "--default-table", "d.tbm", "--in-place", "--no-backup", "--verbose", "a.fs2"},
+       nullptr, 0, {}, "d.tbm", "", false, true, false, false, true},
+      {{"--first-id", "9999999", "-o", "x", "-y", "--check", "a.fs2"}, nullptr, 9999999, {}, "", "x", false, false, true, true, false},
+      {{"a.fs2"}, "-o OUT_DIR か --in-place のどちらかを指定してください。"},
+      {{"-o", "x", "--in-place", "a"}, "-o と --in-place は一緒に指定できません。"},
+      {{"--in-place", "--check", "a"}, "--check は何も書き込みません。--in-place を外してください。"},
+      {{"-o", "x", "--no-backup", "a"}, "--no-backup は --in-place と一緒に指定してください。"},
+      {{"--check"}, "SOURCE が指定されていません。"},
+      {{"--table", "--check", "a"}, "-o OUT_DIR か --in-place のどちらかを指定してください。"},
+      {{"--check", "--table"}, "オプション --table には値が必要です。"},
+      {{"--first-id", "10000000", "--check", "a"}, "--first-id の値「10000000」は 0 から 9999999 までの数ではありません。"},
+      {{"--first-id=-1", "--check", "a"}, "--first-id の値「-1」は 0 から 9999999 までの数ではありません。"},
+      {{"--first-id=+5", "--check", "a"}, "--first-id の値「+5」は 0 から 9999999 までの数ではありません。"},
+      {{"--first-id=", "--check", "a"}, "--first-id の値「」は 0 から 9999999 までの数ではありません。"},
+      {{"--first-id=5x", "--check", "a"}, "--first-id の値「5x」は 0 から 9999999 までの数ではありません。"},
+      {{"--renumber=yes", "--check", "a"}, "「--renumber=yes」というオプションはありません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const auto parsed = ParseIdsOptions(c.args);
+    if (c.error != nullptr) {
+      ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+      EXPECT_EQ(test::ShownAsUtf8(std::get<UsageError>(parsed).message), c.error);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<IdsOptions>(parsed)) << std::get<UsageError>(parsed).message;
+    const auto& options = std::get<IdsOptions>(parsed);
+    EXPECT_EQ(options.firstId, c.firstId);
+    EXPECT_EQ(options.tables, c.tables);
+    EXPECT_EQ(options.defaultTable, c.table);
+    EXPECT_EQ(options.outputFolder, c.output);
+    EXPECT_EQ(options.renumber, c.renumber);
+    EXPECT_EQ(options.inPlace, c.inPlace);
+    EXPECT_EQ(options.backup, c.backup);
+    EXPECT_EQ(options.checkOnly, c.check);
+    EXPECT_EQ(options.verbose, c.verbose);
+    EXPECT_EQ(options.sources, Args{c.args.back()});
+  }
+}
+
 // What each tool makes of --format and the options that need it, as --name=value or as two
 // arguments.
 TEST(OptionsTest, TheFormAndTheOptionsThatNeedIt) {
@@ -236,8 +289,8 @@ TEST(OptionsTest, TheFormAndTheOptionsThatNeedIt) {
 }
 
 // The usage lines are built from the option tables: brackets for what may be left out, a bar
-// between the options that exclude each other.
-TEST(OptionsTest, TheUsageLinesOfBothTools) {
+// between the options that exclude each other, "..." after one that may be repeated.
+TEST(OptionsTest, TheUsageLinesOfEachTool) {
   EXPECT_EQ(UsageLines(ExtractSyntax()),
             "usage: tarnex-extract [-o DIR] [-y | -n] [--encoding utf-8|cp932] FILE...\n"
             "       tarnex-extract --format FORM [-o DIR | --catalog FILE] [--language LL] "
@@ -261,6 +314,11 @@ TEST(OptionsTest, TheUsageLinesOfBothTools) {
             "       tarnex-merge --format FORM [-r REPORT_DIR | --catalog FILE] [--use-fuzzy] [-y | -n] "
             "[--encoding E] --table FILE [--language LL] [--section NAME] [--extension EXT] "
             "[--table-encoding E] SOURCE...\n");
+  const std::string numbering = "[--first-id N] [--table FILE]... [--renumber] [--default-table FILE]";
+  EXPECT_EQ(UsageLines(IdsSyntax()),
+            "usage: tarnex-ids " + numbering + " -o OUT_DIR [-y | -n] [--check] [--verbose] [--encoding E] SOURCE...\n"
+            "       tarnex-ids " + numbering + " --in-place [--no-backup] [-y | -n] [--verbose] [--encoding E] SOURCE...\n"
+            "       tarnex-ids " + numbering + " --check [--verbose] [--encoding E] SOURCE...\n");
 }
 
 // The words of a text that look like options: "-o", "--in-place" (in "[-y | -n]" too).
@@ -281,14 +339,22 @@ std::set<std::string> OptionWords(const std::string& text) {
 // An argument for an option that takes a value, one the parser accepts.
 std::string ValueFor(const OptionSpec& option) {
   if (option.name == "--encoding") return "utf-8";
+  if (option.name == "--first-id") return "5000";
   if (option.name == "--format") return "po";
   if (option.name == "--language") return "ja";
   if (option.name == "--table-encoding") return "windows-1252";
   return "x";
 }
 
+// True when the tool of syntax takes the command line args.
+bool Takes(const ToolSyntax* syntax, const Args& args) {
+  if (syntax == &ExtractSyntax()) return std::holds_alternative<ExtractOptions>(ParseExtractOptions(args));
+  if (syntax == &MergeSyntax()) return std::holds_alternative<MergeOptions>(ParseMergeOptions(args));
+  return std::holds_alternative<IdsOptions>(ParseIdsOptions(args));
+}
+
 TEST(OptionsTest, TheHelpOfEachToolListsItsTableAndNothingElse) {
-  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax(), &IdsSyntax()}) {
     SCOPED_TRACE(syntax->program);
     const std::string help = HelpText(*syntax);
     EXPECT_EQ(help.rfind(UsageLines(*syntax), 0), 0u) << "the usage lines come first";
@@ -320,7 +386,7 @@ TEST(OptionsTest, TheHelpOfEachToolListsItsTableAndNothingElse) {
 // Each usage line is a command line the tool takes: with only what it requires, and with
 // every option it shows (the first of a group).
 TEST(OptionsTest, EveryUsageLineIsAValidCommandLine) {
-  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax(), &IdsSyntax()}) {
     for (int line = 0; line < syntax->usageLines; ++line) {
       SCOPED_TRACE(std::string(syntax->program) + " line " + std::to_string(line + 1));
       const unsigned bit = 1u << line;
@@ -338,10 +404,7 @@ TEST(OptionsTest, EveryUsageLineIsAValidCommandLine) {
       for (Args* args : {&required, &all}) {
         args->push_back("a.fs2");
         SCOPED_TRACE(Shown(*args));
-        const bool extract = syntax == &ExtractSyntax();
-        const bool valid = extract ? std::holds_alternative<ExtractOptions>(ParseExtractOptions(*args))
-                                   : std::holds_alternative<MergeOptions>(ParseMergeOptions(*args));
-        EXPECT_TRUE(valid);
+        EXPECT_TRUE(Takes(syntax, *args));
       }
     }
   }
@@ -349,10 +412,10 @@ TEST(OptionsTest, EveryUsageLineIsAValidCommandLine) {
 
 // The usage lines say what each tool takes: every command line of the table's options (with
 // --format po and values they take) is taken exactly when a usage line shows all its options,
-// every one the line requires, and no two of a group. Beside the lines, tarnex-merge takes -y
-// and -n with --check alone: a check asks no question.
+// every one the line requires, and no two of a group. Beside the lines, tarnex-merge and
+// tarnex-ids take -y and -n with --check alone: a check asks no question.
 TEST(OptionsTest, EachToolTakesWhatItsUsageLinesShowAndNothingElse) {
-  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax(), &IdsSyntax()}) {
     SCOPED_TRACE(syntax->program);
     const bool extract = syntax == &ExtractSyntax();
     std::vector<const OptionSpec*> options;  // --help and --version end the command line
@@ -390,8 +453,7 @@ TEST(OptionsTest, EachToolTakesWhatItsUsageLinesShowAndNothingElse) {
         }
         shown = shown || fits;
       }
-      const bool valid = extract ? std::holds_alternative<ExtractOptions>(ParseExtractOptions(args))
-                                 : std::holds_alternative<MergeOptions>(ParseMergeOptions(args));
+      const bool valid = Takes(syntax, args);
       EXPECT_EQ(valid, shown) << Shown(args);
       taken += valid ? 1 : 0;
     }
@@ -402,7 +464,7 @@ TEST(OptionsTest, EachToolTakesWhatItsUsageLinesShowAndNothingElse) {
 // The forms' masks name options by their ids as bits, so each table lists its options in the
 // order of their ids, fewer than 32.
 TEST(OptionsTest, EachToolListsItsOptionsInTheOrderOfTheirIds) {
-  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax()}) {
+  for (const ToolSyntax* syntax : {&ExtractSyntax(), &MergeSyntax(), &IdsSyntax()}) {
     ASSERT_LT(syntax->options.size(), 32u) << syntax->program;
     for (std::size_t k = 0; k < syntax->options.size(); ++k) {
       EXPECT_EQ(syntax->options[k].id, static_cast<int>(k)) << syntax->program << " " << syntax->options[k].name;

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QIcon>
 #include <QImage>
@@ -480,6 +481,62 @@ class MainFormTest : public QObject {
                                        "エラー 0 件、警告 1 件、テキスト 1 個のうち 1 個が変更されています\n"
                                        "a.fs2_XSTR.txt 5行目: 「$Name:」はゲームでは 31 バイトまでです（この訳は 32 バイト）"));
     QCOMPARE(ReadFile(merged + "/a.fs2"), "$Name: XSTR(\"" + name + "\", 1)\r\n");
+  }
+
+  // The context menu's numbering: the loaded sources, numbered, go into the folder chosen with
+  // their #default table, and its summary into the completion message; a folder of a source is
+  // refused with nothing written.
+  void idsFromTheContextMenu() {
+    TForm1 form;
+    QVERIFY(form.actions().contains(form.IdsAction));
+    QCOMPARE(form.actions().indexOf(form.IdsAction), form.actions().indexOf(form.WriteBackAction) + 1);
+    QCOMPARE(form.IdsAction->text(), QStringLiteral("XSTR番号を振る(&I)..."));
+    {
+      BoxSeen nothing;
+      ModalAnswerer answers({ClickBoxButton("OK", &nothing)});
+      form.IdsAction->trigger();
+      QVERIFY(answers.Done());
+      QVERIFY2(nothing.text.startsWith("読み込まれたファイルがありません。"), qPrintable(nothing.text));
+    }
+    const QString c = WriteFile(dir_.filePath("c.fs2"), "$Name: XSTR(\"A\", 1)\r\n$Alt: XSTR(\"C\", -1)\r\n");
+    {
+      ModalAnswerer answers({PickFiles({a_, c})});
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      QVERIFY(answers.Done());
+    }
+    BoxSeen refused;
+    {
+      ModalAnswerer answers({ChooseFolder(dir_.path()), ClickBoxButton("OK", &refused)});
+      form.IdsAction->trigger();
+      QVERIFY(answers.Done());
+    }
+    QCOMPARE(refused.icon, QMessageBox::Critical);
+    QVERIFY2(refused.text.startsWith("書き戻し先のフォルダ「"), qPrintable(refused.text));
+    QCOMPARE(QDir(out_).entryList(QDir::Files), QStringList());
+
+    QString prompt;
+    const auto choose = [&prompt](const QString& folder) -> Step {
+      return [&prompt, folder](QWidget* window) {
+        if (auto* dialog = qobject_cast<tarnex::ui::OutputFolderDialog*>(window)) prompt = dialog->Prompt()->text();
+        ChooseFolder(folder)(window);
+      };
+    };
+    BoxSeen done;
+    {
+      ModalAnswerer answers({choose(out_), ClickBoxButton("OK", &done)});
+      form.IdsAction->trigger();
+      QVERIFY(answers.Done());
+      QCOMPARE(answers.Unexpected(), 0);
+    }
+    QCOMPARE(prompt, QStringLiteral("番号を振ったファイルを保存するフォルダを選択してください。"));
+    QCOMPARE(done.text, QStringLiteral("XSTR番号を振りました。\n"
+                                       "番号を振る文 1 個（文 3 個のうち）: 新しい番号 1 個（2～2）、"
+                                       "既にある番号を使う文 0 個、番号の重なり 0 件"));
+    const QString table = "tstrings_" + QFileInfo(dir_.path()).fileName() + "-tlc.tbm";
+    QCOMPARE(QDir(out_).entryList(QDir::Files), (QStringList{"a.fs2", "c.fs2", table}));
+    QCOMPARE(ReadFile(out_ + "/c.fs2"), QByteArray("$Name: XSTR(\"A\", 1)\r\n$Alt: XSTR(\"C\", 2)\r\n"));
+    QCOMPARE(ReadFile(out_ + "/" + table),
+             QByteArray("#default\r\n\r\n; a.fs2\r\n1, \"A\"\r\n\r\n; c.fs2\r\n2, \"C\"\r\n\r\n#End\r\n"));
   }
 
   // The UTF-8 check item switches the session's encoding and is remembered between runs.

@@ -100,11 +100,12 @@ PromptFit MeasurePrompt(const SystemText& prompt) {
 }
 
 // The browser shows as much of its prompt as its title holds (two lines under wine): each of
-// the write-back's prompts is whole in it.
+// the write-back's prompts, and the numbering's, is whole in it.
 TEST(FolderChooserTest, TheWriteBacksPromptsAreWholeInTheBrowsersTitle) {
   if (std::getenv("TARNEX_DISPLAY_TESTS") == nullptr) GTEST_SKIP() << "needs a display";
   for (const SystemText* prompt :
-       {&texts::ReportFolderPrompt, &texts::CatalogFolderPrompt, &texts::WriteBackFolderPrompt}) {
+       {&texts::ReportFolderPrompt, &texts::CatalogFolderPrompt, &texts::WriteBackFolderPrompt,
+        &texts::IdsFolderPrompt}) {
     SCOPED_TRACE(std::string(prompt->utf8));
     const PromptFit fit = MeasurePrompt(*prompt);
     ASSERT_TRUE(fit.found);

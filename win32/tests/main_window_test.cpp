@@ -383,5 +383,34 @@ TEST_F(MainWindowTest, TheCatalogWriteBacksBoxesCountTheTextsAndSayAFaultOnce) {
   WritePoSetting(false);
 }
 
+// The numbering is in the context menu and in the system menu, under the write-back; with
+// nothing loaded it says so.
+TEST_F(MainWindowTest, TheNumberingIsInTheSystemMenuAndNeedsLoadedSources) {
+  MainWindow form(GetModuleHandleA(nullptr));
+  ASSERT_NE(form.Handle(), nullptr);
+  const HMENU system = GetSystemMenu(form.Handle(), FALSE);
+  char item[256] = {};
+  ASSERT_GT(GetMenuStringA(system, MainWindow::IdsCommand, item, sizeof item, MF_BYCOMMAND), 0);
+  EXPECT_EQ(std::string(item), texts::IdsMenu.cp932);
+  const int count = GetMenuItemCount(system);
+  int writeBack = -1;
+  int ids = -1;
+  for (int k = 0; k < count; ++k) {
+    const UINT id = GetMenuItemID(system, k);
+    if (id == MainWindow::WriteBackCommand) writeBack = k;
+    if (id == MainWindow::IdsCommand) ids = k;
+  }
+  EXPECT_EQ(ids, writeBack + 1);
+
+  const std::string title =
+      ApplicationTitle("win32_tests.exe", PathStyle::Windows, NativePlatform().ActiveCodePage());
+  test::SeenBox box;
+  std::thread answerer = test::Answer(title, box, test::PressOk);
+  SendMessageA(form.Handle(), WM_SYSCOMMAND, MainWindow::IdsCommand, 0);
+  answerer.join();
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, texts::NothingLoaded.cp932);
+}
+
 }  // namespace
 }  // namespace tarnex::win32

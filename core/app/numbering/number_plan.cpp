@@ -1,0 +1,310 @@
+#include "core/app/numbering/number_plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/platform/decode_text.h"
+#include "core/platform/platform.h"
+#include "core/text/text_index.h"
+#include "core/text/texts.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::uint32_t kNoText = KeptStatement::kNoText;
+
+std::string Decimal(std::int64_t number) {
+  char digits[24];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// The first holder of a number: a statement of the batch, or an entry of a table's #default.
+struct Holder {
+  std::uint32_t text = 0;
+  std::string_view path;  // its source's or table's
+  int line = 0;           // from 1
+};
+
+// The number a text takes, once it has one, and whether it held it before the numbering.
+struct TextNumber {
+  std::int64_t number = -1;
+  bool held = false;
+};
+
+// A set of numbers: those the numbering gives, up to kLargestNumber, in a bitmap; any other in
+// a hash set.
+class NumberSet {
+ public:
+  // True when number was not in the set.
+  bool Insert(std::int32_t number) {
+    if (number < 0 || number > kLargestNumber) return others_.insert(number).second;
+    if (bits_.empty()) bits_.resize(std::size_t{kLargestNumber} + 1, false);
+    const auto at = static_cast<std::size_t>(number);
+    if (bits_[at]) return false;
+    bits_[at] = true;
+    return true;
+  }
+
+ private:
+  std::vector<bool> bits_;
+  std::unordered_set<std::int32_t> others_;
+};
+
+// Where a statement's number stands, for the messages: its line and column (from 1).
+int LineOf(const KeptStatement& s) { return s.numberBegin.line + 1; }
+int ColumnOf(const KeptStatement& s) { return static_cast<int>(s.numberBegin.offset) + 1; }
+
+// The batch's distinct texts, as views of the sources' and the tables' own, and the number
+// each takes, and the holders of the numbers.
+class Planner {
+ public:
+  explicit Planner(NumberPlan& plan) : plan_(plan) {}
+
+  void Reserve(std::size_t texts, std::size_t held) {
+    texts_.reserve(texts);
+    numbers_.reserve(texts);
+    index_.Reserve(texts);
+    holders_.reserve(held);
+  }
+
+  // The index of text among the batch's texts, added when it is new.
+  std::uint32_t Intern(std::string_view text, std::size_t hash) {
+    const std::size_t next = texts_.size();
+    const std::size_t at = index_.Insert(hash, next, [&](std::size_t k) { return texts_[k] == text; });
+    if (at == next) {
+      texts_.push_back(text);
+      numbers_.emplace_back();
+    }
+    return static_cast<std::uint32_t>(at);
+  }
+
+  // Takes number for the text at holder's place unless another text holds it: then the
+  // conflict's warning (at file, holder's line, column) names the first holder, and the result
+  // is true.
+  bool Hold(std::int32_t number, const Holder& holder, const std::string& file, int column,
+            bool renumbered) {
+    const auto [first, fresh] = holders_.try_emplace(number, holder);
+    if (fresh) {
+      TextNumber& taken = numbers_[holder.text];
+      if (taken.number < 0) taken = {number, true};
+      return false;
+    }
+    if (first->second.text == holder.text) return false;
+    ++plan_.conflicts;
+    plan_.problems.push_back(
+        {Severity::Warning, file, holder.line, column,
+         Fill(Display(renumbered ? texts::IdsConflictRenumbered : texts::IdsConflict),
+              {Decimal(number), first->second.path, Decimal(first->second.line)})});
+    return true;
+  }
+
+  TextNumber& NumberOf(std::uint32_t text) { return numbers_[text]; }
+  void Prefetch(std::size_t hash) const { index_.Prefetch(hash); }
+
+ private:
+  NumberPlan& plan_;
+  TextIndex index_;
+  std::vector<std::string_view> texts_;
+  std::vector<TextNumber> numbers_;  // by text
+  std::unordered_map<std::int32_t, Holder> holders_;
+};
+
+}  // namespace
+
+void KeepStatements(const std::string& path, const TStringList& lines, const XstrBlocks& blocks,
+                    TextConversion& conversion, int codePage, SourceStatements& kept) {
+  kept.path = path;
+  kept.statements.clear();
+  kept.texts.clear();
+  kept.textEnds.clear();
+  kept.hashes.clear();
+  kept.digits.clear();
+  kept.statements.reserve(blocks.statements.size());
+  std::string decoded;
+  const std::string_view bytes = lines.Text();
+  for (const XstrStatement& s : blocks.statements) {
+    KeptStatement statement{s.xstr, s.numberBegin, s.numberEnd, s.number, kNoText, 0, 0};
+    if (s.HasNumber()) {
+      statement.digits = static_cast<std::uint32_t>(kept.digits.size());
+      statement.numberAt = static_cast<std::uint32_t>(OffsetOf(lines, s.numberBegin));
+      kept.digits.append(bytes.substr(statement.numberAt, s.numberEnd - s.numberBegin.offset));
+    }
+    const std::string_view text = s.hasText && s.textClosed ? StatementText(lines, s) : std::string_view();
+    if (!text.empty()) {
+      std::size_t bad = 0;
+      if (!DecodeText(conversion, codePage, text, decoded, bad)) {
+        decoded.assign(1, SourceStatements::kRawMark);
+        decoded += text;
+      }
+      // The texts' offsets are 32 bits: a source whose texts outgrow them is out of memory.
+      if (kept.texts.size() + decoded.size() >= kNoText) throw std::bad_alloc();
+      statement.text = static_cast<std::uint32_t>(kept.textEnds.size());
+      kept.texts += decoded;
+      kept.textEnds.push_back(static_cast<std::uint32_t>(kept.texts.size()));
+      kept.hashes.push_back(TextIndex::Hash(decoded));
+    }
+    kept.statements.push_back(statement);
+  }
+}
+
+NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
+                       std::span<const NumberingTable> tables, const NumberingRules& rules) {
+  NumberPlan plan;
+  plan.sources.resize(sources.size());
+  Planner planner(plan);
+
+  // Every number in use, of any statement or any table entry, is never given.
+  std::vector<std::int32_t> used;
+  std::size_t texts = 0;
+  for (const NumberingTable& table : tables) {
+    used.insert(used.end(), table.numbers->numbers.begin(), table.numbers->numbers.end());
+    texts += table.numbers->defaults.size();
+  }
+  for (const SourceStatements& source : sources) {
+    texts += source.textEnds.size();
+    for (const KeptStatement& s : source.statements) {
+      if (s.HasNumber() && s.number >= 0) used.push_back(s.number);
+    }
+  }
+  planner.Reserve(texts, used.size());
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+
+  // The holders, in their order: the tables' #default entries, then the statements. The
+  // statements to number are gathered in the order of the sources, with their texts.
+  for (const NumberingTable& table : tables) {
+    for (const TableEntry& entry : table.numbers->defaults) {
+      if (entry.number < 0 || entry.text.empty()) continue;
+      planner.Hold(entry.number,
+                   {planner.Intern(entry.text, TextIndex::Hash(entry.text)), table.path, entry.line},
+                   table.path, 0, false);
+    }
+  }
+  struct ToNumber {
+    std::size_t source;
+    std::uint32_t statement;
+    std::uint32_t text;
+  };
+  std::vector<ToNumber> toNumber;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const SourceStatements& source = sources[k];
+    plan.sources[k].statements = static_cast<int>(source.statements.size());
+    plan.statements += static_cast<int>(source.statements.size());
+    // The index's slots are far apart: each is asked for some texts ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t t = 0; t < std::min(kAhead, source.hashes.size()); ++t) planner.Prefetch(source.hashes[t]);
+    for (std::size_t n = 0; n < source.statements.size(); ++n) {
+      const KeptStatement& s = source.statements[n];
+      if (s.text == kNoText) continue;
+      if (s.text + kAhead < source.hashes.size()) planner.Prefetch(source.hashes[s.text + kAhead]);
+      const std::uint32_t text = planner.Intern(source.Text(s.text), source.hashes[s.text]);
+      const auto index = static_cast<std::uint32_t>(n);
+      if (!s.HasNumber()) {
+        // XSTR("Text"), XSTR("Text", 0x10): nothing to put a number in the place of.
+        plan.problems.push_back({Severity::Warning, source.path, s.xstr.line + 1,
+                                 static_cast<int>(s.xstr.offset) + 1,
+                                 std::string(Display(texts::IdsNoPlainNumber))});
+      } else if (s.number < 0) {
+        toNumber.push_back({k, index, text});
+      } else if (planner.Hold(s.number, {text, source.path, LineOf(s)}, source.path, ColumnOf(s),
+                              rules.renumber) &&
+                 rules.renumber) {
+        toNumber.push_back({k, index, text});
+      }
+    }
+  }
+
+  // The numbers given: a text's own, else the next free one.
+  std::int64_t next = rules.firstId ? *rules.firstId : used.empty() ? 0 : std::int64_t{used.back()} + 1;
+  std::size_t passed = 0;  // the numbers in use below next
+  for (const ToNumber& item : toNumber) {
+    const SourceStatements& source = sources[item.source];
+    const KeptStatement& s = source.statements[item.statement];
+    TextNumber& taken = planner.NumberOf(item.text);
+    const bool held = taken.number >= 0 && taken.held;
+    if (taken.number < 0) {
+      while (passed < used.size() && used[passed] < next) ++passed;
+      while (passed < used.size() && used[passed] == next) {
+        ++next;
+        ++passed;
+      }
+      if (next > kLargestNumber) {
+        plan.problems.push_back({Severity::Error, source.path, LineOf(s), ColumnOf(s),
+                                 std::string(Display(texts::IdsPastLimit))});
+        ++plan.errors;
+        break;
+      }
+      taken.number = next++;
+      if (plan.fresh++ == 0) plan.lowest = static_cast<std::int32_t>(taken.number);
+      plan.highest = static_cast<std::int32_t>(taken.number);
+    }
+    const auto number = static_cast<std::int32_t>(taken.number);
+    SourceNumbering& numbering = plan.sources[item.source];
+    numbering.changes.push_back({item.statement, number});
+    ++plan.given;
+    if (held) {
+      ++plan.reused;
+      ++numbering.reused;
+    }
+    if (rules.listChanges) {
+      plan.notes.push_back({Severity::Note, source.path, LineOf(s), ColumnOf(s),
+                            Fill(Display(texts::NumberChange),
+                                 {source.Digits(item.statement), Decimal(number)})});
+    }
+  }
+  plan.warnings = static_cast<int>(plan.problems.size()) - plan.errors;
+  return plan;
+}
+
+void Renumbered(std::string_view bytes, const SourceStatements& kept,
+                std::span<const NumberChange> changes, std::string& out) {
+  out.clear();
+  out.reserve(bytes.size() + changes.size() * 8);
+  std::size_t from = 0;
+  for (const NumberChange& change : changes) {
+    const KeptStatement& s = kept.statements[change.statement];
+    const std::size_t begin = s.numberAt;
+    out.append(bytes.substr(from, begin - from));
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, change.number).ptr);
+    from = begin + (s.numberEnd - s.numberBegin.offset);
+  }
+  out.append(bytes.substr(from));
+}
+
+std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
+                                               std::span<const std::string> names,
+                                               const NumberPlan& plan,
+                                               std::vector<Diagnostic>& warnings) {
+  std::vector<DefaultTableSource> table(sources.size());
+  NumberSet listed;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    table[k].name = names[k];
+    const SourceStatements& source = sources[k];
+    const std::vector<NumberChange>& changes = plan.sources[k].changes;
+    std::size_t change = 0;
+    for (std::size_t n = 0; n < source.statements.size(); ++n) {
+      const KeptStatement& s = source.statements[n];
+      std::int32_t number = s.number;
+      if (change < changes.size() && changes[change].statement == n) {
+        number = changes[change++].number;
+      } else if (!s.HasNumber() || s.number < 0) {
+        continue;
+      }
+      if (s.text == kNoText || !listed.Insert(number)) continue;
+      const std::string_view id = source.Text(s.text);
+      if (id.front() == SourceStatements::kRawMark) {
+        warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
+                            std::string(Display(texts::TextDoesNotDecode))});
+        continue;
+      }
+      table[k].entries.emplace_back(number, id);
+    }
+  }
+  return table;
+}
+
+}  // namespace tarnex
