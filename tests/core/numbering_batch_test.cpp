@@ -21,6 +21,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/string_list_files.h"
 #include "core/text/errors.h"
+#include "core/catalog/tbm_writer.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/fault_platform.h"
 #include "tests/support/real_sources.h"
@@ -334,7 +335,10 @@ TEST(NumberingBatchTest, EveryRealSourceWithoutItsNumbersTakesOneNumberPerText) 
     ASSERT_EQ(was.statements.size(), is.statements.size());
     const std::string_view x = before.Bytes(), y = after.Bytes();
     std::size_t fromX = 0, fromY = 0;
-    for (std::size_t n = 0; n < is.statements.size(); ++n) {
+    // In the order of the source: the sexp statements follow the blocks' in the list.
+    std::vector<std::uint32_t> order;
+    ForEachStatementInOrder(is, [&](std::uint32_t s) { order.push_back(s); });
+    for (const std::uint32_t n : order) {
       const XstrStatement& a = was.statements[n];
       const XstrStatement& b = is.statements[n];
       ASSERT_EQ(a.HasNumber(), b.HasNumber());
@@ -356,7 +360,8 @@ TEST(NumberingBatchTest, EveryRealSourceWithoutItsNumbersTakesOneNumberPerText) 
       if (!decodes) decoded = "\xFF" + std::string(text);
       numbersOf[decoded].insert(b.number);
       textsOf[b.number].insert(decoded);
-      if (decodes) decodedOf[b.number] = decoded;
+      // The table holds what it can: no text of 4096 bytes or more.
+      if (decodes && CheckTbmText(decoded) == TbmTextProblem::None) decodedOf[b.number] = decoded;
     }
     EXPECT_EQ(x.substr(fromX), y.substr(fromY));
   }
@@ -367,7 +372,9 @@ TEST(NumberingBatchTest, EveryRealSourceWithoutItsNumbersTakesOneNumberPerText) 
   std::vector<Diagnostic> problems;
   const TableNumbers table = ReadTableNumbers(test::ReadFile(request.defaultTable), conversion,
                                               page.Number(), problems);
-  EXPECT_THAT(problems, IsEmpty());
+  for (const Diagnostic& problem : problems) {
+    ADD_FAILURE() << problem.line << ":" << problem.column << ": " << test::ShownAsUtf8(problem.message);
+  }
   std::map<std::int32_t, std::string> listed;
   for (const TableEntry& entry : table.defaults) {
     EXPECT_TRUE(listed.emplace(entry.number, entry.text).second) << "twice: " << entry.number;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/catalog/tbm_writer.h"
 #include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/text/text_index.h"
@@ -263,8 +264,17 @@ void Renumbered(std::string_view bytes, const SourceStatements& kept,
                 std::span<const NumberChange> changes, std::string& out) {
   out.clear();
   out.reserve(bytes.size() + changes.size() * 8);
+  // In the order of the bytes: the sexp statements follow the blocks' in the statements' order,
+  // wherever they stand in the source.
+  std::vector<const NumberChange*> inOrder;
+  inOrder.reserve(changes.size());
+  for (const NumberChange& change : changes) inOrder.push_back(&change);
+  std::sort(inOrder.begin(), inOrder.end(), [&](const NumberChange* a, const NumberChange* b) {
+    return kept.statements[a->statement].numberAt < kept.statements[b->statement].numberAt;
+  });
   std::size_t from = 0;
-  for (const NumberChange& change : changes) {
+  for (const NumberChange* next : inOrder) {
+    const NumberChange& change = *next;
     const KeptStatement& s = kept.statements[change.statement];
     const std::size_t begin = s.numberAt;
     out.append(bytes.substr(from, begin - from));
@@ -299,6 +309,13 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
       if (id.front() == SourceStatements::kRawMark) {
         warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
                             std::string(Display(texts::TextDoesNotDecode))});
+        continue;
+      }
+      // What a table cannot hold (a text of 4096 bytes or more, a '"') is left out, as the
+      // tables' writer leaves it out of a pack.
+      if (const TbmTextProblem problem = CheckTbmText(id); problem != TbmTextProblem::None) {
+        warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
+                            TbmTextProblemMessage(problem, id)});
         continue;
       }
       table[k].entries.emplace_back(number, id);
