@@ -322,7 +322,7 @@ void SexpReader::Read() {
     open_.pop_back();
   }
   if (nested_) {
-    const auto first = found_.statements.begin() + found_.firstSexp;
+    const auto first = found_.statements.begin() + static_cast<std::ptrdiff_t>(found_.firstSexp);
     std::stable_sort(
         first, found_.statements.end(), [](const XstrStatement& a, const XstrStatement& b) {
           return a.textBegin.line != b.textBegin.line ? a.textBegin.line < b.textBegin.line
