@@ -34,7 +34,7 @@ class MainWindow {
   static constexpr UINT PoCommand = 0x0130;
   // The item that writes the translations as FreeSpace Open's pack tstrings_ja-tlc.tbm, in
   // both menus.
-  static constexpr UINT PackCommand = 0x0140;
+  static constexpr UINT PackCommand = 0x0150;
 
   HWND Handle() const { return window_; }
   void Show(int showCommand);

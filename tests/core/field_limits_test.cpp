@@ -7,12 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/platform/platform.h"
 #include "core/app/forms/form.h"
 #include "core/app/session.h"
 #include "core/text/texts.h"
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/field_limits.h"
 #include "core/xstr/xstr_blocks.h"
+#include "tests/support/cp932_text.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
 
@@ -155,6 +157,8 @@ TEST(FieldLimitsTest, ATranslationOverItsFieldsLimitIsAWarningAtItsPlaceAndIsWri
   for (const std::string_view formName : {"report", "po"}) {
     for (const ReportEncoding encoding : {ReportEncoding::Cp932, ReportEncoding::Utf8}) {
       SCOPED_TRACE(std::string(formName) + (encoding == ReportEncoding::Utf8 ? " UTF-8" : " Shift-JIS"));
+      // Shift-JIS sources hold Japanese only under code page 932.
+      if (encoding == ReportEncoding::Cp932 && CurrentPlatform().ActiveCodePage().Number() != 932) continue;
       LimitTrip trip(formName, encoding);
 
       const WriteBackResult at = trip.Translate(0);
@@ -166,14 +170,14 @@ TEST(FieldLimitsTest, ATranslationOverItsFieldsLimitIsAWarningAtItsPlaceAndIsWri
       EXPECT_EQ(over.outcome, WriteBackOutcome::Written);
       EXPECT_EQ(over.errors, 0);
       EXPECT_EQ(over.warnings, 5);
-      EXPECT_THAT(over.summary, HasSubstr("警告 5 件"));
+      EXPECT_THAT(test::ShownAsUtf8(over.summary), HasSubstr("警告 5 件"));
       ASSERT_EQ(over.problems.size(), 5u);
       for (std::size_t k = 0; k < 5; ++k) {
         const Field& field = kFields[k];
         const Diagnostic& problem = over.problems[k];
         EXPECT_EQ(problem.severity, Severity::Warning);
         EXPECT_EQ(problem.file, trip.file);
-        EXPECT_EQ(problem.message, Fill(texts::OverFieldLimit.utf8,
+        EXPECT_EQ(test::ShownAsUtf8(problem.message), Fill(texts::OverFieldLimit.utf8,
                                         {field.key, std::to_string(field.limit),
                                          std::to_string(field.limit + 1)}));
         const auto [line, column] = PlaceIn(trip.editedBytes, trip.translations[k]);
@@ -222,7 +226,7 @@ TEST(FieldLimitsTest, ATranslationEndingInABlankItsTextDoesNotEndInIsAWarning) {
     EXPECT_EQ(result.outcome, WriteBackOutcome::Checked);
     ASSERT_EQ(result.warnings, c.warnings);
     if (c.warnings == 1) {
-      EXPECT_EQ(result.problems[0].message, texts::TrailingBlank.utf8);
+      EXPECT_EQ(test::ShownAsUtf8(result.problems[0].message), texts::TrailingBlank.utf8);
       EXPECT_EQ(result.problems[0].line, PlaceIn(bytes, "XSTR(\"" + c.a).first);
     }
   }

@@ -21,6 +21,7 @@
 #include "core/catalog/tbm_languages.h"
 #include "core/catalog/tbm_reader.h"
 #include "core/platform/decode_text.h"
+#include "core/platform/paths.h"
 #include "core/platform/platform.h"
 #include "core/platform/string_list_files.h"
 #include "core/text/errors.h"
@@ -204,6 +205,9 @@ WriteBackRun FromTable(const test::TempDir& dir, const std::string& source, cons
 }
 
 TEST(TableWriteBackTest, EachNumberGetsItsEntryInTheSourcesEncoding) {
+  if (CurrentPlatform().ActiveCodePage().Number() != 932) {
+    GTEST_SKIP() << "the translations are Japanese, which only code page 932 can hold";
+  }
   const test::TempDir dir;
   const WriteBackRun run = FromTable(
       dir, "$A: XSTR(\"one\", 1)\r\n$B: XSTR(\"two\", 2)\r\n$C: XSTR(\"three\", -1)\r\n",
@@ -218,6 +222,9 @@ TEST(TableWriteBackTest, EachNumberGetsItsEntryInTheSourcesEncoding) {
 // A table that does not parse, or a translation the merge refuses, writes nothing: the problem
 // at its place in the table.
 TEST(TableWriteBackTest, ProblemsAtTheirPlacesInTheTable) {
+  if (CurrentPlatform().ActiveCodePage().Number() != 932) {
+    GTEST_SKIP() << "the translations are Japanese, which only code page 932 can hold";
+  }
   const std::string source = "$A: XSTR(\"one $callsign\", 1)\r\n";
   const struct {
     const char* name;
@@ -245,6 +252,9 @@ TEST(TableWriteBackTest, ProblemsAtTheirPlacesInTheTable) {
 // --table: the translations of a write-back written as a pack, with the definition of a
 // language the engine lacks beside it.
 TEST(TableWriteBackTest, TheTranslationsAsAPackWithTheLanguagesDefinition) {
+  if (CurrentPlatform().ActiveCodePage().Number() != 932) {
+    GTEST_SKIP() << "the translations are Japanese, which only code page 932 can hold";
+  }
   const test::TempDir dir;
   const std::string source = dir.Write("m.fs2", "$A: XSTR(\"one\", 1)\r\n$B: XSTR(\"two\", 2)\r\n$C: XSTR(\"n\", -1)\r\n");
   const std::string catalog = dir.Write(
@@ -334,7 +344,8 @@ TEST(PackTest, TheWindowsItemWritesTheJapanesePackFromTheCatalogs) {
   ASSERT_FALSE(ui.log.empty());
   EXPECT_THAT(ui.log[1], HasSubstr(texts::TbmFolderPrompt.utf8));
   EXPECT_THAT(ui.log.back(),
-              HasSubstr(Fill(texts::TbmPackCompleted.utf8, {dir / "pack/tstrings_ja-tlc.tbm", "1", "1"})));
+              HasSubstr(Fill(texts::TbmPackCompleted.utf8,
+                             {JoinPath(dir / "pack", "tstrings_ja-tlc.tbm"), "1", "1"})));
   EXPECT_THAT(ui.log.back(), HasSubstr("Unicode"));
 }
 
@@ -353,6 +364,10 @@ std::size_t CountOf(const std::vector<Diagnostic>& diagnostics, const SystemText
 TEST(PackTest, TheSet08PacksComeBackThroughCatalogs) {
   const auto paths = test::RealSources();
   if (!paths) GTEST_SKIP() << "no folder of real sources (TARNEX_REALDATA)";
+  if (CurrentPlatform().Paths() == PathStyle::Windows) {
+    GTEST_SKIP() << "the mods' folders are found by their '/' paths; the Windows programs are "
+                    "checked on the real sources against the Linux build's files";
+  }
   TextConversion& conversion = CurrentPlatform().Conversion();
   std::map<std::string, std::vector<std::string>> missions;  // by mod folder
   std::map<std::string, std::vector<std::string>> packs;
