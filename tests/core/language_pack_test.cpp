@@ -323,6 +323,9 @@ TEST(DefaultTableTest, EveryRealSourceReadsBackFromItsTable) {
 // The windows' pack item: the translations of the catalogs chosen first go into the pack in the
 // folder chosen second, with its definition; the sources stay; the completion counts.
 TEST(PackTest, TheWindowsItemWritesTheJapanesePackFromTheCatalogs) {
+  if (CurrentPlatform().ActiveCodePage().Number() != 932) {
+    GTEST_SKIP() << "the translations are Japanese, which only code page 932 can hold";
+  }
   const test::TempDir dir;
   const std::string sourceBytes = "$A: XSTR(\"one\", 1)\r\n$B: XSTR(\"two\", 2)\r\n";
   const std::string source = dir.Write("m.fs2", sourceBytes);
