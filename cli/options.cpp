@@ -540,11 +540,11 @@ const GivenOption* Last(const std::vector<GivenOption>& options, int id) {
 // The usage error of a command line that breaks the rule; none when it keeps it.
 std::optional<UsageError> Broken(const OptionRule& rule, const ToolSyntax& syntax,
                                  const std::vector<GivenOption>& options) {
-  const auto spec = [&syntax](int id) -> const OptionSpec& {
+  const auto row = [&syntax](int id) -> const OptionSpec& {
     return syntax.options[static_cast<std::size_t>(id)];
   };
-  const OptionSpec& option = spec(rule.option);
-  const OptionSpec& other = spec(rule.other);
+  const OptionSpec& option = row(rule.option);
+  const OptionSpec& other = row(rule.other);
   const GivenOption* given = Last(options, rule.option);
   const GivenOption* otherGiven = Last(options, rule.other);
   switch (rule.kind) {

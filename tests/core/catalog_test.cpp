@@ -21,6 +21,7 @@
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/field_limits.h"
 #include "core/xstr/xstr_blocks.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/real_sources.h"
 #include "tests/support/reference_model.h"
@@ -36,18 +37,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-TStringList Lines(std::string_view bytes) {
-  ByteBuffer buffer;
-  buffer.reserve(bytes.size() + 1);
-  buffer.append(bytes);
-  TStringList lines;
-  lines.AssignText(std::move(buffer));
-  return lines;
-}
 
 // The catalog entries of one source in code page 932.
 CatalogBuilder Entries(std::string_view source) {
-  const TStringList lines = Lines(source);
+  const TStringList lines = test::ListOf(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
   CatalogBuilder builder(kCodePageCp932, CurrentPlatform().Conversion());
@@ -162,7 +155,7 @@ TEST(CatalogExportTest, EveryRealSourcesCommentsAgreeWithTheReferenceModel) {
   for (const std::string& path : *paths) {
     SCOPED_TRACE(path);
     const std::string source = test::ReadFile(path);
-    const TStringList lines = Lines(source);
+    const TStringList lines = test::ListOf(source);
     XstrBlocks blocks;
     FindXstrBlocks(lines, CodePage::Cp932(), blocks);
     std::vector<std::size_t> starts;
@@ -269,7 +262,7 @@ struct BackIn {
 };
 
 BackIn WriteBack(std::string_view source, std::string_view catalogBytes, bool useFuzzy = false) {
-  const TStringList lines = Lines(source);
+  const TStringList lines = test::ListOf(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
   const PoCatalog catalog = ReadPoCatalog(catalogBytes, CurrentPlatform().Conversion());
@@ -583,8 +576,8 @@ struct Harvest {
 };
 
 Harvest HarvestPair(std::string_view source, std::string_view translated) {
-  const TStringList lines = Lines(source);
-  const TStringList other = Lines(translated);
+  const TStringList lines = test::ListOf(source);
+  const TStringList other = test::ListOf(translated);
   XstrBlocks blocks;
   XstrBlocks otherBlocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);

@@ -29,6 +29,7 @@
 #include "core/text/utf8.h"
 #include "core/write_back/write_back_batch.h"
 #include "core/xstr/xstr_blocks.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/cp932_text.h"
 #include "tests/support/real_sources.h"
 #include "tests/support/scripted_ui.h"
@@ -40,14 +41,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-TStringList Lines(std::string_view bytes) {
-  ByteBuffer buffer;
-  buffer.reserve(bytes.size() + 1);
-  buffer.append(bytes);
-  TStringList lines;
-  lines.AssignText(std::move(buffer));
-  return lines;
-}
 
 TbmSection Section(std::string_view table, std::string_view name) {
   return ReadTbmSection(table, name, TbmKind::Tbm, TbmEncoding::Utf8, CurrentPlatform().Conversion());
@@ -73,8 +66,8 @@ const std::string kSecond =
     "$Other: XSTR(\"Beta\", 3)\r\n";       // 3 is "Alpha" in the first source
 
 std::string DefaultTableOf(std::vector<Diagnostic>& warnings) {
-  const TStringList first = Lines(kFirst);
-  const TStringList second = Lines(kSecond);
+  const TStringList first = test::ListOf(kFirst);
+  const TStringList second = test::ListOf(kSecond);
   XstrBlocks a, b;
   FindXstrBlocks(first, CodePage::Cp932(), a);
   FindXstrBlocks(second, CodePage::Cp932(), b);
@@ -106,12 +99,12 @@ TEST(DefaultTableTest, AnEntryPerNumberInTheOrderOfFirstOccurrenceUnderItsSource
 // left out, a number translated two ways written once.
 TEST(PackTest, TheTranslationsOfEachNumberUntranslatedLeftOut) {
   const std::string source = "XSTR(\"one\", 1)\nXSTR(\"two\", 2)\nXSTR(\"one\", 1)\nXSTR(\"x\", 5)\n";
-  const TStringList lines = Lines(source);
+  const TStringList lines = test::ListOf(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::SingleByte(kCodePageUtf8), blocks);
 
   const TStringList translated =
-      Lines("XSTR(\"un\", 1)\nXSTR(\"two\", 2)\nXSTR(\"uno\", 1)\nXSTR(\"ix\", 5)\n");
+      test::ListOf("XSTR(\"un\", 1)\nXSTR(\"two\", 2)\nXSTR(\"uno\", 1)\nXSTR(\"ix\", 5)\n");
   XstrBlocks translatedBlocks;
   FindXstrBlocks(translated, CodePage::SingleByte(kCodePageUtf8), translatedBlocks);
   TbmBuilder fromSource(TbmBuilder::Texts::Translations, kCodePageUtf8, CurrentPlatform().Conversion());
@@ -139,7 +132,7 @@ TEST(PackTest, TheTranslationsOfEachNumberUntranslatedLeftOut) {
 // A pack counts a translation's bytes in UTF-8, as the engine reads the table: 10 kanji of a
 // name fit in Shift-JIS (20 bytes) and in UTF-8 (30), 11 fit in Shift-JIS only (33 > 31).
 TEST(PackTest, ATranslationOverItsFieldsLimitInUtf8IsAWarning) {
-  const TStringList lines = Lines("$Name: XSTR(\"short\", 1)\n$Name: XSTR(\"long\", 2)\n"
+  const TStringList lines = test::ListOf("$Name: XSTR(\"short\", 1)\n$Name: XSTR(\"long\", 2)\n"
                                   "$Message: XSTR(\"msg\", 3)\n");
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::SingleByte(kCodePageUtf8), blocks);
@@ -161,7 +154,7 @@ TEST(PackTest, ATranslationOverItsFieldsLimitInUtf8IsAWarning) {
 
 // A catalog harvested from a table: the entry of a statement's number is its translation.
 TEST(PackTest, ACatalogHarvestedFromATable) {
-  const TStringList lines = Lines("XSTR(\"one\", 1)\nXSTR(\"one\", 2)\nXSTR(\"two\", 3)\nXSTR(\"n\", -1)\n");
+  const TStringList lines = test::ListOf("XSTR(\"one\", 1)\nXSTR(\"one\", 2)\nXSTR(\"two\", 3)\nXSTR(\"n\", -1)\n");
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::SingleByte(kCodePageUtf8), blocks);
   const TbmSection table = Section("#French\n1, \"un\"\n2, \"une\"\n3, \"two\"\n#End\n", "French");

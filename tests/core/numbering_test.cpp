@@ -11,6 +11,7 @@
 #include "core/app/numbering/number_tables.h"
 #include "core/platform/platform.h"
 #include "core/xstr/xstr_blocks.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/cp932_text.h"
 
 namespace tarnex {
@@ -19,14 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TStringList Lines(std::string_view bytes) {
-  ByteBuffer buffer;
-  buffer.reserve(bytes.size() + 1);
-  buffer.append(bytes);
-  TStringList lines;
-  lines.AssignText(std::move(buffer));
-  return lines;
-}
 
 // A batch of sources a.fs2, b.fs2, ... and tables t1.tbm, ..., numbered.
 struct Numbered {
@@ -50,7 +43,7 @@ Numbered Number(const std::vector<std::string>& texts, const std::vector<std::st
   rules.listChanges = true;
   std::vector<TStringList> lines;
   std::vector<XstrBlocks> blocks(texts.size());
-  for (const std::string& text : texts) lines.push_back(Lines(text));
+  for (const std::string& text : texts) lines.push_back(test::ListOf(text));
   std::vector<SourceStatements> sources(texts.size());
   for (std::size_t k = 0; k < texts.size(); ++k) {
     FindXstrBlocks(lines[k], CodePage::Cp932(), blocks[k]);
@@ -192,7 +185,7 @@ TEST(NumberTablesTest, TheDefaultTableOfABatchGivesEachNumberItsFirstText) {
       {}, {});
   std::vector<SourceStatements> sources(2);
   for (std::size_t k = 0; k < 2; ++k) {
-    const TStringList lines = Lines(numbered.outputs[k]);
+    const TStringList lines = test::ListOf(numbered.outputs[k]);
     XstrBlocks blocks;
     FindXstrBlocks(lines, CodePage::Cp932(), blocks);
     KeepStatements(k == 0 ? "a.fs2" : "b.fs2", lines, blocks, CurrentPlatform().Conversion(),

@@ -12,6 +12,7 @@
 #include "core/xstr/sexp_statements.h"
 #include "core/xstr/xstr_blocks.h"
 #include "core/xstr/xstr_report.h"
+#include "tests/support/list_lines.h"
 #include "tests/support/model_blocks.h"
 #include "tests/support/reference_model.h"
 
@@ -23,14 +24,6 @@ constexpr StatementKind HS = StatementKind::HudSetXstr;
 constexpr StatementKind TA = StatementKind::TechAddIntelXstr;
 constexpr StatementKind TR = StatementKind::TechRemoveIntelXstr;
 
-TStringList Lines(std::string_view bytes) {
-  ByteBuffer buffer;
-  buffer.reserve(bytes.size() + 1);
-  buffer.append(bytes);
-  TStringList lines;
-  lines.AssignText(std::move(buffer));
-  return lines;
-}
 
 struct Found {
   StatementKind kind;
@@ -53,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
 // The sexp statements of source, each checked for what its places say: the operator at its
 // place, and the number's digits as they stand.
 std::vector<Found> SexpsOf(const std::string& source) {
-  const TStringList lines = Lines(source);
+  const TStringList lines = test::ListOf(source);
   XstrBlocks blocks;
   FindXstrBlocks(lines, CodePage::Cp932(), blocks);
   const std::vector<std::string> split = test::RefSplit(source);
@@ -181,7 +174,7 @@ TEST(SexpStatementsTest, TheShapesTheMissionsWriteAndMayWrite) {
 
 // Every statement once, in the order of the source, whatever its kind.
 TEST(SexpStatementsTest, AllStatementsInTheOrderOfTheSource) {
-  const TStringList lines = Lines(
+  const TStringList lines = test::ListOf(
       "$A: XSTR(\"a\", 1)\r\n( hud-set-xstr \"g\" \"b\" 2 )\r\n$C: XSTR(\"c\", 3) XSTR(\"d\", "
       "4)\r\n"
       "( tech-add-intel-xstr \"e\" 5 \"f\" 6 )\r\n$G: XSTR(\"g\", 7)\r\n");

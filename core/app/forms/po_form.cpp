@@ -190,20 +190,12 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
   // every source is through.
   const bool one = !how.oneFile.empty();
   const bool harvest = !how.translatedFolder.empty();
-  // A translation table instead of a folder of translated sources: its entries translate the
-  // texts of their numbers.
-  const bool fromTable = harvest && platform.Kind(how.translatedFolder) == FileKind::File;
-  TbmSection table;
-  if (fromTable) {
-    table = ReadTranslationTable(how.translatedFolder, TbmSectionFor(how.language, how.section),
-                                 how.tableEncoding, warnings);
-  }
+  // A translation table, or a folder of translated sources.
+  ExportTranslations translations(how, TbmSectionFor(how.language, how.section), warnings);
   // One source's entries at a time, or the batch's.
   CatalogBuilder builder(codePage, platform.Conversion());
   std::string bytes;
   std::vector<std::pair<std::string, std::string>> held;  // path, bytes
-  TStringList translatedLines;
-  XstrBlocks translatedBlocks;
   XstrBlocks& blocks = session.BatchBlocks();
   session.OverwriteAll = false;
   const auto stopped = [&] {
@@ -217,17 +209,7 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
     const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
     FindXstrBlocks(lines, search, blocks);
     if (!one) builder.Clear();
-    if (fromTable) {
-      builder.AddSource(source, name, lines, blocks, table, how.translatedFolder);
-    } else if (harvest) {
-      const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
-      LoadFromFile(translatedLines, translated);
-      FindXstrBlocks(translatedLines, search, translatedBlocks);
-      builder.AddSource(source, name, lines, blocks,
-                        TranslatedSource{translated, translatedLines, translatedBlocks});
-    } else {
-      builder.AddSource(source, name, lines, blocks);
-    }
+    translations.AddSource(builder, source, name, lines, blocks, search);
     if (one) continue;
     const std::string path = JoinPath(folder, form.fileName(ExtractFileName(source)));
     write(source, builder, bytes);

@@ -106,6 +106,13 @@ TbmSection ReadTranslationTable(const std::string& path, std::string_view sectio
   return table;
 }
 
+ExportTranslations::ExportTranslations(const ExportSettings& how, std::string_view section,
+                                       std::vector<Diagnostic>& warnings)
+    : folder_(how.translatedFolder) {
+  fromTable_ = Any() && CurrentPlatform().Kind(folder_) == FileKind::File;
+  if (fromTable_) table_ = ReadTranslationTable(folder_, section, how.tableEncoding, warnings);
+}
+
 ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSettings& how,
                           std::vector<Diagnostic>& warnings) {
   warnings.clear();
@@ -117,13 +124,7 @@ ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSetting
   TbmBuilder builder(pack ? TbmBuilder::Texts::Translations : TbmBuilder::Texts::Sources,
                      CodePageOf(session.Encoding), platform.Conversion());
 
-  const bool fromTable = pack && platform.Kind(how.translatedFolder) == FileKind::File;
-  TbmSection table;
-  if (fromTable) {
-    table = ReadTranslationTable(how.translatedFolder, section, how.tableEncoding, warnings);
-  }
-  TStringList translatedLines;
-  XstrBlocks translatedBlocks;
+  ExportTranslations translations(how, section, warnings);
   XstrBlocks& blocks = session.BatchBlocks();
   for (int k = 0; k < session.LoadedCount; ++k) {
     const auto index = static_cast<std::size_t>(k);
@@ -131,17 +132,7 @@ ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSetting
     const TStringList& lines = session.SourceLines[index];
     const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(source));
     FindXstrBlocks(lines, search, blocks);
-    if (fromTable) {
-      builder.AddSource(source, name, lines, blocks, table, how.translatedFolder);
-    } else if (pack) {
-      const std::string translated = JoinPath(how.translatedFolder, ExtractFileName(source));
-      LoadFromFile(translatedLines, translated);
-      FindXstrBlocks(translatedLines, search, translatedBlocks);
-      builder.AddSource(source, name, lines, blocks,
-                        TranslatedSource{translated, translatedLines, translatedBlocks});
-    } else {
-      builder.AddSource(source, name, lines, blocks);
-    }
+    translations.AddSource(builder, source, name, lines, blocks, search);
   }
   const std::vector<Diagnostic> left = builder.Warnings();
   warnings.insert(warnings.end(), left.begin(), left.end());
