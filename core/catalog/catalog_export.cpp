@@ -286,6 +286,7 @@ std::vector<PoMessage> CatalogBuilder::Messages() const {
     PoMessage& message = messages[k];
     message.id = View(ids_, entries_[k].id);
     message.str = {std::string(View(translations_, entries_[k].translation))};
+    if (Fuzzy(k)) message.flags = {"fuzzy"};
     ForEachOccurrence(entries_[k], reference,
                       [&](const Occurrence& occurrence, std::string_view ref) {
                         message.extractedComments.emplace_back(View(comments_, occurrence.comment));

@@ -74,6 +74,14 @@ class CatalogBuilder {
   std::string_view TranslationOf(std::size_t entry) const {
     return View(translations_, entries_[entry].translation);
   }
+  // A translation that begins or ends with a line break where its text does not (or the
+  // other way round), which msgfmt refuses: it is marked fuzzy, for the translator to look at.
+  bool Fuzzy(std::size_t entry) const {
+    const std::string_view id = Id(entry);
+    const std::string_view str = TranslationOf(entry);
+    if (str.empty() || id.empty()) return false;
+    return (str.front() == '\n') != (id.front() == '\n') || (str.back() == '\n') != (id.back() == '\n');
+  }
   template <typename F>
   void ForEachComment(std::size_t entry, F f) const {
     for (std::uint32_t o = entries_[entry].first; o != kNone; o = occurrences_[o].next) {

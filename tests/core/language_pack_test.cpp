@@ -17,6 +17,7 @@
 #include "core/app/session.h"
 #include "core/catalog/catalog_export.h"
 #include "core/catalog/po_header.h"
+#include "core/catalog/po_writer.h"
 #include "core/catalog/tbm_export.h"
 #include "core/catalog/tbm_languages.h"
 #include "core/catalog/tbm_reader.h"
@@ -40,6 +41,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 
 TbmSection Section(std::string_view table, std::string_view name) {
@@ -170,6 +172,31 @@ TEST(PackTest, ACatalogHarvestedFromATable) {
   EXPECT_EQ(builder.Warnings()[0].line, 3);
   EXPECT_EQ(test::ShownAsUtf8(builder.Warnings()[0].message),
             Fill(texts::TranslatedTwoWays.utf8, {"fr-tlc.tbm", "2"}));
+}
+
+// A harvested translation whose leading or trailing line break differs from its text's, which
+// msgfmt refuses, is marked fuzzy (in the catalog as written and in its messages); the others,
+// and a template, are not.
+TEST(PackTest, AHarvestedTranslationWhoseLineBreaksDifferIsFuzzy) {
+  const TStringList lines = test::ListOf("XSTR(\"a\", 1)\nXSTR(\"b\", 2)\nXSTR(\"c\n\", 3)\n");
+  XstrBlocks blocks;
+  FindXstrBlocks(lines, CodePage::SingleByte(kCodePageUtf8), blocks);
+  const TbmSection table =
+      Section("#French\n1, \"A\n\"\n2, \"B\"\n3, \"\nC\n\"\n#End\n", "French");
+  CatalogBuilder builder(kCodePageUtf8, CurrentPlatform().Conversion());
+  builder.AddSource("m.fs2", "m.fs2", lines, blocks, table, "fr-tlc.tbm");
+  const std::vector<PoMessage> messages = builder.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_THAT(messages[0].flags, ElementsAre("fuzzy")) << "a trailing line break added";
+  EXPECT_THAT(messages[1].flags, IsEmpty());
+  EXPECT_THAT(messages[2].flags, ElementsAre("fuzzy")) << "a leading line break added";
+  const PoHeaderFields header;
+  std::string written;
+  AppendBuiltCatalog(written, header, builder, true);
+  EXPECT_EQ(written, WritePoCatalog(header, messages));
+  std::string templated;
+  AppendBuiltCatalog(templated, header, builder, false);
+  EXPECT_EQ(templated.find("fuzzy"), std::string::npos);
 }
 
 struct WriteBackRun {

@@ -152,6 +152,7 @@ void AppendBuiltCatalog(std::string& out, const PoHeaderFields& header,
     out += '\n';
     builder.ForEachComment(k, [&](std::string_view comment) { AppendPoComment(out, "#.", comment); });
     builder.ForEachReference(k, reference, [&](std::string_view ref) { AppendPoReference(out, ref); });
+    if (withTranslations && builder.Fuzzy(k)) out += "#, fuzzy\n";
     AppendPoString(out, "", "msgid", builder.Id(k));
     AppendPoString(out, "", "msgstr", withTranslations ? builder.TranslationOf(k) : std::string_view());
   }
