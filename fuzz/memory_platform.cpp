@@ -70,6 +70,17 @@ bool MemoryPlatform::MoveAside(const std::string& path, std::string& asidePath) 
 
 bool MemoryPlatform::Remove(const std::string& path) { return files.erase(path) == 1; }
 
+bool MemoryPlatform::FilesIn(const std::string& in, std::vector<std::string>& names) {
+  if (in != folder) return false;
+  for (const auto& [path, content] : files) {
+    if (path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+        path[folder.size()] == '/' && path.find('/', folder.size() + 1) == std::string::npos) {
+      names.push_back(path.substr(folder.size() + 1));
+    }
+  }
+  return true;
+}
+
 FileKind MemoryPlatform::Kind(const std::string& path) {
   if (path == folder) return FileKind::Directory;
   return files.count(path) != 0 ? FileKind::File : FileKind::Missing;

@@ -48,6 +48,7 @@ class MemoryPlatform final : public Platform {
   bool MoveAside(const std::string& path, std::string& asidePath) override;
   bool Remove(const std::string& path) override;
   FileKind Kind(const std::string& path) override;
+  bool FilesIn(const std::string& folder, std::vector<std::string>& names) override;
   std::string CurrentDir() override { return folder; }
   std::string FullPath(const std::string& path) override { return path; }
   std::string LastErrorText() override { return "memory platform"; }

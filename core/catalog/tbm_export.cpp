@@ -7,7 +7,9 @@
 #include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
+#include "core/platform/paths.h"
 #include "core/xstr/field_limits.h"
+#include "core/xstr/mission_info.h"
 
 namespace tarnex {
 
@@ -69,6 +71,8 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
   texts.path = path;
   texts.name = name;
   const bool pack = texts_ == Texts::Translations;
+  const LineSpan listed =
+      pack && defaults_ != nullptr && IsMissionFile(path) ? MissionInfoLines(source) : LineSpan{};
   for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
     const XstrStatement& statement = blocks.statements[k];
     if (!statement.hasText || !statement.textClosed) continue;
@@ -79,6 +83,7 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
     TbmSourceTexts::Item item;
     item.number = statement.number;
     item.line = statement.xstr.line + 1;
+    item.listed = statement.kind == StatementKind::Xstr && listed.Holds(statement.xstr.line);
     const FieldLimit limit = LimitOf(source, statement);
     item.field = limit.field;  // a copy: the source's lines are not kept until Accept
     item.limit = limit.bytes;
@@ -107,6 +112,7 @@ void TbmBuilder::Accept(TbmSourceTexts source) {
   const bool pack = texts_ == Texts::Translations;
   for (TbmSourceTexts::Item& item : source.items) {
     const int number = item.number;
+    if (item.listed) WarnIfNotListed(source.path, item);
     if (pack) {
       seen_.try_emplace(number);
       if (!item.translated) continue;
@@ -144,6 +150,17 @@ void TbmBuilder::Accept(TbmSourceTexts source) {
   groups_.push_back(std::move(group));
 }
 
+void TbmBuilder::WarnIfNotListed(const std::string& path, const TbmSourceTexts::Item& item) {
+  const auto found = defaults_->entries.find(item.number);
+  if (found == defaults_->entries.end()) return;
+  const TbmDefaults::Entry& entry = found->second;
+  if (entry.text == TbmTextWithLf(item.text)) return;
+  warnings_.push_back({Severity::Warning, path, item.line, 0,
+                       Fill(Display(texts::TbmDefaultDiffers),
+                            {std::to_string(item.number), entry.path, std::to_string(entry.line),
+                             ExtractFileName(path)})});
+}
+
 std::string TbmBuilder::Write(std::string_view section) const {
   std::string out;
   AppendTbmSectionStart(out, section);
@@ -157,7 +174,9 @@ std::string TbmBuilder::Write(std::string_view section) const {
 }
 
 std::vector<Diagnostic> TbmBuilder::Warnings() const {
-  std::vector<Diagnostic> all = warnings_;
+  std::vector<Diagnostic> all;
+  if (defaults_ != nullptr) all = defaults_->warnings;
+  all.insert(all.end(), warnings_.begin(), warnings_.end());
   if (numberless_ > 0) {
     all.push_back({Severity::Warning, {}, 0, 0,
                    Fill(Display(texts::TbmWithoutNumber), {std::to_string(numberless_)})});

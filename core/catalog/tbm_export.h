@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/catalog/catalog_export.h"
+#include "core/catalog/tbm_defaults.h"
 #include "core/catalog/tbm_reader.h"
 #include "core/catalog/tbm_writer.h"
 #include "core/platform/text_conversion.h"
@@ -38,6 +39,7 @@ struct TbmSourceTexts {
     std::string translation;
     std::string field;         // the field the engine reads the text into, and ...
     std::uint32_t limit = 0;   // ... the bytes it keeps of it (0: no limit is known)
+    bool listed = false;       // a mission's listed text (mission_info.h)
   };
   std::string path;
   std::string name;
@@ -78,9 +80,15 @@ class TbmBuilder {
                          const XstrBlocks& blocks, const TranslatedSource& translated) const;
   void Accept(TbmSourceTexts texts);
 
+  // For a pack: the #default entries that the game reads beside it. A mission's listed text
+  // whose number has another text there is a warning, at the text, naming the mission; defaults
+  // must outlive the builder's Accept calls.
+  void CheckListedTexts(const TbmDefaults* defaults) { defaults_ = defaults; }
+
   // The table of section ("default", "Japanese"), which must pass IsTbmSectionName.
   std::string Write(std::string_view section) const;
-  // The warnings so far, and the one that counts the statements without a number last.
+  // The warnings so far (those of the #default tables read beside a pack first), and the one
+  // that counts the statements without a number last.
   std::vector<Diagnostic> Warnings() const;
 
   std::size_t EntryCount() const;      // entries the table holds
@@ -95,6 +103,7 @@ class TbmBuilder {
   };
   // The translation of the k-th statement (false: none).
   struct Translator;
+  void WarnIfNotListed(const std::string& path, const TbmSourceTexts::Item& item);
   TbmSourceTexts CollectWith(const std::string& path, std::string_view name,
                              const TStringList& source, const XstrBlocks& blocks,
                              const Translator* translator) const;
@@ -106,6 +115,7 @@ class TbmBuilder {
   std::unordered_map<int, First> first_;  // by number: its first occurrence that was written
   std::unordered_map<int, bool> seen_;    // the numbers a pack met
   std::vector<Diagnostic> warnings_;
+  const TbmDefaults* defaults_ = nullptr;
   std::size_t numberless_ = 0;
   std::size_t twoWays_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/platform/text_conversion.h"
 #include "core/text/code_page.h"
@@ -53,6 +54,9 @@ class Platform {
   virtual bool Remove(const std::string& path) = 0;
 
   virtual FileKind Kind(const std::string& path) = 0;
+  // The names of the files in folder (folders left out), in no given order; false when the
+  // folder cannot be read.
+  virtual bool FilesIn(const std::string& folder, std::vector<std::string>& names) = 0;
   virtual std::string CurrentDir() = 0;
   // The path made absolute against the current folder.
   virtual std::string FullPath(const std::string& path) = 0;

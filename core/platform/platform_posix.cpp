@@ -2,6 +2,7 @@
 // (normally UTF-8), "/" is the only separator, and the code page in force is 932: the tool is
 // for Japanese text, and a POSIX system has no ANSI code page of its own.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +161,19 @@ class PosixPlatform final : public Platform {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
     return S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::File;
+  }
+
+  bool FilesIn(const std::string& folder, std::vector<std::string>& names) override {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return Fail(errno);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (Kind(prefix + name) == FileKind::File) names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
   }
 
   std::string CurrentDir() override {

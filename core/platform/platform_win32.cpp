@@ -153,6 +153,25 @@ class Win32Platform final : public Platform {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory : FileKind::File;
   }
 
+  bool FilesIn(const std::string& folder, std::vector<std::string>& names) override {
+    std::string pattern = folder.empty() ? std::string(".") : folder;
+    const char last = pattern.back();
+    if (last != '\\' && last != '/' && last != ':') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND ? true : Fail(error);
+    }
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? true : Fail(error);
+  }
+
   std::string CurrentDir() override {
     std::vector<char> buffer(MAX_PATH + 1);
     for (;;) {

@@ -272,6 +272,10 @@ constexpr std::string_view NativeForm(const SystemText& text) {
     "「%s」はゲームでは %d バイトまでです（この訳は %d バイト）") \
   X(TrailingBlank, "\226\363\202\252\213\363\224\222\202\305\217I\202\355\202\301\202\304\202\242\202\334\202\267\201i\214\263\202\314\203e\203L\203X\203g\202\315\213\363\224\222\202\305\217I\202\355\202\350\202\334\202\271\202\361\201j\201B\203Q\201[\203\200\202\315\213\363\224\222\202\340\216c\202\265\202\334\202\267", \
     "訳が空白で終わっています（元のテキストは空白で終わりません）。ゲームは空白も残します") \
+  /* A mission's listed text (its name, its description) whose number has another text in a \
+     #default table beside the pack: the game leaves the mission out of its list. */ \
+  X(TbmDefaultDiffers, "#default \202\314 %d \224\324\201i\201u%s\201v\202\314 %d \215s\226\332\201j\202\252\202\261\202\314\203e\203L\203X\203g\202\306\210\341\202\242\202\334\202\267\201B\203Q\201[\203\200\202\315\203~\203b\203V\203\207\203\223\201u%s\201v\202\360\222P\223\306\203~\203b\203V\203\207\203\223\202\314\210\352\227\227\202\311\217o\202\265\202\334\202\271\202\361", \
+    "#default の %d 番（「%s」の %d 行目）がこのテキストと違います。ゲームはミッション「%s」を単独ミッションの一覧に出しません") \
   /* A problem of a catalog's translation that several statements share, said once: the \
      suffix counts the places the translation would go to. */ \
   X(EntryPlaces, "\201i\202\261\202\314\226\363\202\252\223\374\202\351 %d \202\251\217\212\201j", \

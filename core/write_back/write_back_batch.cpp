@@ -194,12 +194,15 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   std::vector<Checked> checked(count);
   // A table is built of every pair's texts, collected on the pair's thread.
   std::unique_ptr<TbmBuilder> table;
+  TbmDefaults defaults;  // beside the table: its missions' listed texts are checked against them
   if (!request.table.empty()) {
     Platform& platform = CurrentPlatform();
     table = std::make_unique<TbmBuilder>(
         TbmBuilder::Texts::Translations,
         request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number(),
         platform.Conversion());
+    defaults = ReadTbmDefaultsBeside(request.table, platform.Conversion());
+    table->CheckListedTexts(&defaults);
   }
   {
     const int threads = Threads();

@@ -34,6 +34,14 @@ check "the pack is written" test "$status" -eq 0
 check "with the translations of its numbers" \
   test "$(cat "$work/pack-tlc.tbm")" = "$(crlf '#Japanese' '' '; Mission1.fs2' '1, "First"' '2, "Escort"' '' '#End')"
 check "the definition" grep -qF '$Language: Japanese' "$work/pack-lcl.tbm"
+# The same beside a #default table whose entry of the mission's name differs: a warning that
+# names the mission the game would hide, and the pack all the same.
+mkdir "$work/tables"
+crlf '#default' '1, "Another name"' '#End' >"$work/tables/tstrings_mod-tlc.tbm"
+run -y --format tbm --catalog "$work/tables/pack-tlc.tbm" --translated "$work/ja.tbm" --language ja "$src/Mission1.fs2"
+check "the pack beside a #default table is written" test "$status" -eq 0 -a -s "$work/tables/pack-tlc.tbm"
+check "with a warning at the mission's name" \
+  grep -qF "$src/Mission1.fs2:4: warning: #default の 1 番（「$work/tables/tstrings_mod-tlc.tbm」の 2 行目）がこのテキストと違います。ゲームはミッション「Mission1.fs2」を単独ミッションの一覧に出しません" "$work/stderr"
 run --format po --catalog "$work/ja.po" --translated "$work/ja.tbm" --language ja "$src/Mission1.fs2"
 check "a catalog harvested from the table" grep -qzF $'msgid "最初の任務"\nmsgstr "First"' "$work/ja.po"
 

@@ -301,6 +301,49 @@ TEST(TableWriteBackTest, TheTranslationsAsAPackWithTheLanguagesDefinition) {
   EXPECT_EQ(test::ShownAsUtf8(result.problems.back().message), Fill(texts::TbmWithoutNumber.utf8, {"1"}));
 }
 
+// A pack beside the mod's #default tables: a mission's listed text (its name, its description)
+// whose number has another text there is a warning that names the mission; the texts outside
+// "#Mission Info", a campaign's, the pack's own old #default and line ends do not count, and a
+// broken table beside it is a warning too.
+TEST(TableWriteBackTest, AMissionsListedTextWhoseDefaultEntryDiffersIsAWarning) {
+  const test::TempDir dir;
+  const std::string mission = dir.Write(
+      "m.fs2", "#Mission Info\r\n$Name: XSTR(\"Name\", 1)\r\n$Mission Desc:\r\n"
+               "XSTR(\"Two\r\nlines\", 2)\r\n$end_multi_text\r\n$Author: XSTR(\"Me\", 3)\r\n"
+               "#Objects\r\n$Name: XSTR(\"Ship\", 4)\r\n");
+  const std::string campaign = dir.Write("c.fc2", "$Name: XSTR(\"Camp\", 1)\r\n");
+  dir.Write("tstrings.tbl", "#default\n1, \"Name\"\n1, \"Old name\"\n4, \"Old ship\"\n#End\n");
+  dir.Write("a_mod-tlc.tbm", "#default\n2, \"Two\nlines\"\n3, \"Him\"\n#End\n");
+  dir.Write("b_mod-tlc.tbm", "#default\n2,\n#End\n");
+  dir.Write("tstrings_ja-tlc.tbm", "#default\n2, \"Other\"\n#End\n");  // the pack, replaced
+  const std::string catalog = dir.Write(
+      "all.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                "msgid \"Name\"\nmsgstr \"NAME\"\n");
+  WriteBackRequest request;
+  request.sources = {mission, campaign};
+  request.edited = EditedIn(*FindTextForm("po"), EditedFiles({}, catalog, false));
+  request.table = dir / "tstrings_ja-tlc.tbm";
+  request.tableSection = "Japanese";
+  request.tableExtension = "ja";
+  test::ScriptedUi ui;
+  ui.answers = {true};
+  const WriteBackResult result = WriteBack(request, ui);
+  ASSERT_EQ(result.outcome, WriteBackOutcome::Written);
+  std::vector<std::string> shown;
+  for (const Diagnostic& d : result.problems) {
+    shown.push_back(ExtractFileName(d.file) + ":" + std::to_string(d.line) + ": " +
+                    test::ShownAsUtf8(d.message));
+  }
+  EXPECT_THAT(shown, ElementsAre(
+      "b_mod-tlc.tbm:3: " + test::ShownAsUtf8(Section("#default\n2,\n#End\n", "default").diagnostics[0].message),
+      "m.fs2:7: " + Fill(texts::TbmDefaultDiffers.utf8, {"3", dir / "a_mod-tlc.tbm", "4", "m.fs2"})))
+      << "the pack's own #default, the mission's name (the first entry of a .tbl counts), its "
+         "description (line ends aside), its ship (outside #Mission Info) and the campaign pass";
+  EXPECT_EQ(result.warnings, 2);
+  EXPECT_EQ(test::ReadFile(request.table),
+            "#Japanese\r\n\r\n; m.fs2\r\n1, \"NAME\"\r\n\r\n#End\r\n");
+}
+
 // Every real source's #default table gives each of its numbers the text it first has.
 TEST(DefaultTableTest, EveryRealSourceReadsBackFromItsTable) {
   const auto paths = test::RealSources();

@@ -65,6 +65,9 @@ class FaultPlatform final : public Platform {
   bool Remove(const std::string& path) override;
   bool MoveAside(const std::string& path, std::string& asidePath) override;
   FileKind Kind(const std::string& path) override { return native_.Kind(path); }
+  bool FilesIn(const std::string& folder, std::vector<std::string>& names) override {
+    return native_.FilesIn(folder, names);
+  }
   std::string CurrentDir() override { return native_.CurrentDir(); }
   std::string FullPath(const std::string& path) override { return native_.FullPath(path); }
   std::string LastErrorText() override { return lastError_; }

@@ -123,6 +123,11 @@ ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSetting
   const std::string section = pack ? TbmSectionFor(how.language, how.section) : "default";
   TbmBuilder builder(pack ? TbmBuilder::Texts::Translations : TbmBuilder::Texts::Sources,
                      CodePageOf(session.Encoding), platform.Conversion());
+  TbmDefaults defaults;  // beside a pack: its missions' listed texts are checked against them
+  if (pack) {
+    defaults = ReadTbmDefaultsBeside(how.oneFile, platform.Conversion());
+    builder.CheckListedTexts(&defaults);
+  }
 
   ExportTranslations translations(how, section, warnings);
   XstrBlocks& blocks = session.BatchBlocks();

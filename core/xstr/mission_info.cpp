@@ -1,0 +1,45 @@
+#include "core/xstr/mission_info.h"
+
+#include <cctype>
+
+namespace tarnex {
+namespace {
+
+// The line without its leading blanks.
+std::string_view Trimmed(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return line.substr(i);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsMissionFile(std::string_view name) {
+  constexpr std::string_view kExtension = ".fs2";
+  return name.size() > kExtension.size() &&
+         StartsWithNoCase(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
+LineSpan MissionInfoLines(const TStringList& source) {
+  const int count = source.Count();
+  for (int k = 0; k < count; ++k) {
+    if (!StartsWithNoCase(Trimmed(source.Strings(k)), "#Mission Info")) continue;
+    int end = k + 1;
+    while (end < count && !Trimmed(source.Strings(end)).starts_with('#')) ++end;
+    return {k, end};
+  }
+  return {};
+}
+
+}  // namespace tarnex
