@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/catalog/tbm_writer.h"
+#include "core/memory/parallel_for.h"
 #include "core/platform/decode_text.h"
 #include "core/platform/platform.h"
 #include "core/text/text_index.h"
@@ -31,7 +32,7 @@ struct Holder {
 
 // The number a text takes, once it has one, and whether it held it before the numbering.
 struct TextNumber {
-  std::int64_t number = -1;
+  std::int32_t number = -1;
   bool held = false;
 };
 
@@ -58,28 +59,78 @@ class NumberSet {
 int LineOf(const KeptStatement& s) { return s.numberBegin.line + 1; }
 int ColumnOf(const KeptStatement& s) { return static_cast<int>(s.numberBegin.offset) + 1; }
 
-// The batch's distinct texts, as views of the sources' and the tables' own, and the number
-// each takes, and the holders of the numbers.
-class Planner {
+// Which texts of the batch are the same. The texts stand in the holders' order (the tables'
+// #default entries, then each source's texts), and each is known by the place in that order
+// of the first text equal to it. The work is shared among threads by the texts' hashes: each
+// share has an index of its own, small enough to stay in the processor's caches, and walks the
+// batch for its texts alone, so that a share's places come in the batch's order.
+class SameTexts {
  public:
-  explicit Planner(NumberPlan& plan) : plan_(plan) {}
-
-  void Reserve(std::size_t texts, std::size_t held) {
-    texts_.reserve(texts);
-    numbers_.reserve(texts);
-    index_.Reserve(texts);
-    holders_.reserve(held);
+  // tableTexts: the tables' #default texts that hold a number, each with its place in the
+  // order; sources: their texts follow, from tableCount on.
+  SameTexts(std::span<const std::pair<std::string_view, std::uint32_t>> tableTexts,
+            std::span<const std::size_t> tableHashes, std::span<const SourceStatements> sources,
+            std::uint32_t tableCount, int threads)
+      : shares_(static_cast<std::size_t>(std::max(threads, 1))), firsts_(shares_.size()),
+        next_(shares_.size(), 0) {
+    ParallelFor(shares_.size(), threads, [&](std::size_t share, int) {
+      std::size_t texts = 0;
+      for (const std::size_t hash : tableHashes) texts += ShareOf(hash) == share;
+      for (const SourceStatements& source : sources) {
+        for (const std::size_t hash : source.hashes) texts += ShareOf(hash) == share;
+      }
+      TextIndex index;
+      index.Reserve(texts);
+      std::vector<std::string_view> views;  // by index: the text and its place
+      std::vector<std::uint32_t> places;
+      views.reserve(texts);
+      places.reserve(texts);
+      std::vector<std::uint32_t>& firsts = firsts_[share];
+      firsts.reserve(texts);
+      const auto add = [&](std::string_view text, std::size_t hash, std::uint32_t place) {
+        const std::size_t next = views.size();
+        const std::size_t at = index.Insert(hash, next, [&](std::size_t k) { return views[k] == text; });
+        if (at == next) {
+          views.push_back(text);
+          places.push_back(place);
+        }
+        firsts.push_back(places[at]);
+      };
+      for (std::size_t k = 0; k < tableTexts.size(); ++k) {
+        if (ShareOf(tableHashes[k]) == share) add(tableTexts[k].first, tableHashes[k], tableTexts[k].second);
+      }
+      std::uint32_t place = tableCount;
+      for (const SourceStatements& source : sources) {
+        for (std::uint32_t t = 0; t < source.hashes.size(); ++t, ++place) {
+          if (ShareOf(source.hashes[t]) == share) add(source.Text(t), source.hashes[t], place);
+        }
+      }
+    });
   }
 
-  // The index of text among the batch's texts, added when it is new.
-  std::uint32_t Intern(std::string_view text, std::size_t hash) {
-    const std::size_t next = texts_.size();
-    const std::size_t at = index_.Insert(hash, next, [&](std::size_t k) { return texts_[k] == text; });
-    if (at == next) {
-      texts_.push_back(text);
-      numbers_.emplace_back();
-    }
-    return static_cast<std::uint32_t>(at);
+  // The place of the first text equal to the next one of this hash, taken in the batch's order.
+  std::uint32_t NextFirst(std::size_t hash) {
+    const std::size_t share = ShareOf(hash);
+    return firsts_[share][next_[share]++];
+  }
+
+ private:
+  // The hash's high bits: the low ones choose an index's slots.
+  std::size_t ShareOf(std::size_t hash) const {
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(hash) >> 40) % shares_.size();
+  }
+
+  std::vector<char> shares_;
+  std::vector<std::vector<std::uint32_t>> firsts_;  // by share, in the batch's order
+  std::vector<std::size_t> next_;
+};
+
+// The number each text takes (by the place of its first occurrence), and the holders of the
+// numbers.
+class Planner {
+ public:
+  Planner(NumberPlan& plan, std::size_t texts, std::size_t held) : plan_(plan), numbers_(texts) {
+    holders_.reserve(held);
   }
 
   // Takes number for the text at holder's place unless another text holds it: then the
@@ -103,12 +154,9 @@ class Planner {
   }
 
   TextNumber& NumberOf(std::uint32_t text) { return numbers_[text]; }
-  void Prefetch(std::size_t hash) const { index_.Prefetch(hash); }
 
  private:
   NumberPlan& plan_;
-  TextIndex index_;
-  std::vector<std::string_view> texts_;
   std::vector<TextNumber> numbers_;  // by text
   std::unordered_map<std::int32_t, Holder> holders_;
 };
@@ -152,10 +200,10 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
 }
 
 NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
-                       std::span<const NumberingTable> tables, const NumberingRules& rules) {
+                       std::span<const NumberingTable> tables, const NumberingRules& rules,
+                       int threads) {
   NumberPlan plan;
   plan.sources.resize(sources.size());
-  Planner planner(plan);
 
   // Every number in use, of any statement or any table entry, is never given.
   std::vector<std::int32_t> used;
@@ -164,24 +212,45 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
     used.insert(used.end(), table.numbers->numbers.begin(), table.numbers->numbers.end());
     texts += table.numbers->defaults.size();
   }
+  const auto tableCount = static_cast<std::uint32_t>(texts);
   for (const SourceStatements& source : sources) {
     texts += source.textEnds.size();
     for (const KeptStatement& s : source.statements) {
       if (s.HasNumber() && s.number >= 0) used.push_back(s.number);
     }
   }
-  planner.Reserve(texts, used.size());
+  if (texts >= kNoText) throw std::bad_alloc();
+  Planner planner(plan, texts, used.size());
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
 
+  // The tables' #default texts that hold a number, with their places among the texts.
+  std::vector<std::pair<std::string_view, std::uint32_t>> tableTexts;
+  std::vector<std::size_t> tableHashes;
+  {
+    std::uint32_t place = 0;
+    for (const NumberingTable& table : tables) {
+      for (const TableEntry& entry : table.numbers->defaults) {
+        if (entry.number >= 0 && !entry.text.empty()) {
+          tableTexts.emplace_back(entry.text, place);
+          tableHashes.push_back(TextIndex::Hash(entry.text));
+        }
+        ++place;
+      }
+    }
+  }
+  SameTexts same(tableTexts, tableHashes, sources, tableCount, threads);
+
   // The holders, in their order: the tables' #default entries, then the statements. The
   // statements to number are gathered in the order of the sources, with their texts.
-  for (const NumberingTable& table : tables) {
-    for (const TableEntry& entry : table.numbers->defaults) {
-      if (entry.number < 0 || entry.text.empty()) continue;
-      planner.Hold(entry.number,
-                   {planner.Intern(entry.text, TextIndex::Hash(entry.text)), table.path, entry.line},
-                   table.path, 0, false);
+  {
+    std::size_t k = 0;
+    for (const NumberingTable& table : tables) {
+      for (const TableEntry& entry : table.numbers->defaults) {
+        if (entry.number < 0 || entry.text.empty()) continue;
+        planner.Hold(entry.number, {same.NextFirst(tableHashes[k++]), table.path, entry.line},
+                     table.path, 0, false);
+      }
     }
   }
   struct ToNumber {
@@ -194,14 +263,10 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
     const SourceStatements& source = sources[k];
     plan.sources[k].statements = static_cast<int>(source.statements.size());
     plan.statements += static_cast<int>(source.statements.size());
-    // The index's slots are far apart: each is asked for some texts ahead.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t t = 0; t < std::min(kAhead, source.hashes.size()); ++t) planner.Prefetch(source.hashes[t]);
     for (std::size_t n = 0; n < source.statements.size(); ++n) {
       const KeptStatement& s = source.statements[n];
       if (s.text == kNoText) continue;
-      if (s.text + kAhead < source.hashes.size()) planner.Prefetch(source.hashes[s.text + kAhead]);
-      const std::uint32_t text = planner.Intern(source.Text(s.text), source.hashes[s.text]);
+      const std::uint32_t text = same.NextFirst(source.hashes[s.text]);
       const auto index = static_cast<std::uint32_t>(n);
       if (!s.HasNumber()) {
         // XSTR("Text"), XSTR("Text", 0x10): nothing to put a number in the place of.
@@ -238,11 +303,11 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
         ++plan.errors;
         break;
       }
-      taken.number = next++;
-      if (plan.fresh++ == 0) plan.lowest = static_cast<std::int32_t>(taken.number);
-      plan.highest = static_cast<std::int32_t>(taken.number);
+      taken.number = static_cast<std::int32_t>(next++);
+      if (plan.fresh++ == 0) plan.lowest = taken.number;
+      plan.highest = taken.number;
     }
-    const auto number = static_cast<std::int32_t>(taken.number);
+    const std::int32_t number = taken.number;
     SourceNumbering& numbering = plan.sources[item.source];
     numbering.changes.push_back({item.statement, number});
     ++plan.given;
@@ -285,14 +350,11 @@ void Renumbered(std::string_view bytes, const SourceStatements& kept,
   out.append(bytes.substr(from));
 }
 
-std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
-                                               std::span<const std::string> names,
-                                               const NumberPlan& plan,
-                                               std::vector<Diagnostic>& warnings) {
-  std::vector<DefaultTableSource> table(sources.size());
-  NumberSet listed;
+std::vector<std::vector<NumberChange>> DefaultTableStatements(
+    std::span<const SourceStatements> sources, const NumberPlan& plan) {
+  std::vector<std::vector<NumberChange>> listed(sources.size());
+  NumberSet numbers;
   for (std::size_t k = 0; k < sources.size(); ++k) {
-    table[k].name = names[k];
     const SourceStatements& source = sources[k];
     const std::vector<NumberChange>& changes = plan.sources[k].changes;
     std::size_t change = 0;
@@ -304,22 +366,48 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
       } else if (!s.HasNumber() || s.number < 0) {
         continue;
       }
-      if (s.text == kNoText || !listed.Insert(number)) continue;
-      const std::string_view id = source.Text(s.text);
-      if (id.front() == SourceStatements::kRawMark) {
-        warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
-                            std::string(Display(texts::TextDoesNotDecode))});
-        continue;
-      }
-      // What a table cannot hold (a text of 4096 bytes or more, a '"') is left out, as the
-      // tables' writer leaves it out of a pack.
-      if (const TbmTextProblem problem = CheckTbmText(id); problem != TbmTextProblem::None) {
-        warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
-                            TbmTextProblemMessage(problem, id)});
-        continue;
-      }
-      table[k].entries.emplace_back(number, id);
+      if (s.text == kNoText || !numbers.Insert(number)) continue;
+      listed[k].push_back({static_cast<std::uint32_t>(n), number});
     }
+  }
+  return listed;
+}
+
+DefaultTableSource DefaultTableSourceOf(const SourceStatements& source, const std::string& name,
+                                        std::span<const NumberChange> statements,
+                                        std::vector<Diagnostic>& warnings) {
+  DefaultTableSource table;
+  table.name = name;
+  table.entries.reserve(statements.size());
+  for (const NumberChange& listed : statements) {
+    const KeptStatement& s = source.statements[listed.statement];
+    const std::string_view id = source.Text(s.text);
+    if (id.front() == SourceStatements::kRawMark) {
+      warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
+                          std::string(Display(texts::TextDoesNotDecode))});
+      continue;
+    }
+    // What a table cannot hold (a text of 4096 bytes or more, a '"') is left out, as the
+    // tables' writer leaves it out of a pack.
+    if (const TbmTextProblem problem = CheckTbmText(id); problem != TbmTextProblem::None) {
+      warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
+                          TbmTextProblemMessage(problem, id)});
+      continue;
+    }
+    table.entries.emplace_back(listed.number, id);
+  }
+  return table;
+}
+
+std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
+                                               std::span<const std::string> names,
+                                               const NumberPlan& plan,
+                                               std::vector<Diagnostic>& warnings) {
+  const std::vector<std::vector<NumberChange>> listed = DefaultTableStatements(sources, plan);
+  std::vector<DefaultTableSource> table;
+  table.reserve(sources.size());
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    table.push_back(DefaultTableSourceOf(sources[k], names[k], listed[k], warnings));
   }
   return table;
 }

@@ -121,8 +121,10 @@ struct NumberPlan {
   int conflicts = 0;
 };
 
+// The texts are compared on up to `threads` threads.
 NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
-                       std::span<const NumberingTable> tables, const NumberingRules& rules);
+                       std::span<const NumberingTable> tables, const NumberingRules& rules,
+                       int threads = 1);
 
 // The bytes of a source (those kept was kept from) with its changes: the sign and digits of each
 // changed statement's number replaced by the new number, every other byte as it was.
@@ -137,5 +139,14 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
                                                std::span<const std::string> names,
                                                const NumberPlan& plan,
                                                std::vector<Diagnostic>& warnings);
+
+// The same in two steps, so that the sources' entries can be made on several threads: first,
+// in the batch's order, the statements of each source that give the table an entry (each with
+// its number); then each source's entries, with their warnings.
+std::vector<std::vector<NumberChange>> DefaultTableStatements(
+    std::span<const SourceStatements> sources, const NumberPlan& plan);
+DefaultTableSource DefaultTableSourceOf(const SourceStatements& source, const std::string& name,
+                                        std::span<const NumberChange> statements,
+                                        std::vector<Diagnostic>& warnings);
 
 }  // namespace tarnex

@@ -189,7 +189,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   std::vector<NumberingTable> read(tables.size());
   for (std::size_t k = 0; k < tables.size(); ++k) read[k] = {request.tables[k], &tables[k]};
 
-  NumberPlan plan = PlanNumbers(kept, read, rules);
+  NumberPlan plan = PlanNumbers(kept, read, rules, threads);
   result.statements = plan.statements;
   result.given = plan.given;
   result.fresh = plan.fresh;
@@ -216,45 +216,64 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   };
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
 
-  // The #default table, its warnings after the plan's.
+  // The #default table, its warnings after the plan's: each source's entries, made on its
+  // thread, and its warnings, in the sources' order.
   const bool withTable = !request.defaultTable.empty();
-  std::string table;
-  std::vector<Diagnostic> tableWarnings;
-  const auto buildTable = [&] {
-    std::vector<std::string> names(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      names[k] = platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
-    }
-    AppendDefaultTable(table, DefaultTableOf(kept, names, plan, tableWarnings));
+  std::vector<std::vector<NumberChange>> tableStatements;
+  std::vector<std::string> tablePieces;
+  std::vector<std::vector<Diagnostic>> tableWarnings;
+  if (withTable) {
+    tableStatements = DefaultTableStatements(kept, plan);
+    tablePieces.resize(count);
+    tableWarnings.resize(count);
+  }
+  const auto tablePiece = [&](std::size_t k) {
+    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
+    AppendDefaultTableSource(tablePieces[k],
+                             DefaultTableSourceOf(kept[k], name, tableStatements[k], tableWarnings[k]));
   };
   const auto withWarnings = [&](WriteBackOutcome outcome) {
-    result.problems.insert(result.problems.end(), tableWarnings.begin(), tableWarnings.end());
+    for (std::vector<Diagnostic>& warnings : tableWarnings) {
+      for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
+    }
+    tableWarnings.clear();
     return done(outcome);
   };
   if (request.checkOnly) {
-    if (withTable) buildTable();
+    if (withTable) {
+      for (std::size_t k = 0; k < count; ++k) {
+        std::string name;
+        DefaultTableSourceOf(kept[k], name, tableStatements[k], tableWarnings[k]);
+      }
+    }
     return withWarnings(WriteBackOutcome::Checked);
   }
 
-  // Every file beside its place while its bytes are at hand, the table's (item 0) while the
-  // first sources are: nothing is put in place before all are written and the question is
+  // Every file beside its place while its bytes are at hand, the table's once every source's
+  // entries are made: nothing is put in place before all are written and the question is
   // answered.
   std::vector<std::vector<PendingFile>> files(count + 1);
-  const std::size_t first = withTable ? 1 : 0;
-  ParallelFor(count + first, threads, [&](std::size_t item, int worker) {
-    if (item < first) {
-      buildTable();
-      files[count].emplace_back(request.defaultTable, table);
-      return;
-    }
-    const std::size_t k = item - first;
+  ParallelFor(count, threads, [&](std::size_t k, int worker) {
     reader.WithBytes(k, worker, [&](std::string_view old, std::string& renumbered) {
       const std::vector<NumberChange>& changes = plan.sources[k].changes;
       if (!changes.empty()) Renumbered(old, kept[k], changes, renumbered);
       AddSourceFiles(request, request.sources[k], old,
                      changes.empty() ? old : std::string_view(renumbered), files[k]);
     });
+    if (withTable) tablePiece(k);
   });
+  if (withTable) {
+    std::string start;
+    std::string end;
+    AppendDefaultTableStart(start);
+    AppendDefaultTableEnd(end);
+    std::vector<std::string_view> pieces;
+    pieces.reserve(count + 2);
+    pieces.push_back(start);
+    for (const std::string& piece : tablePieces) pieces.push_back(piece);
+    pieces.push_back(end);
+    files[count].emplace_back(request.defaultTable, pieces);
+  }
   std::vector<std::string> others;
   if (withTable) others.push_back(request.defaultTable);
   if (!ConfirmReplacing(request, ui, others)) return withWarnings(WriteBackOutcome::Stopped);
@@ -263,7 +282,9 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   for (std::vector<PendingFile>& source : files) {
     for (PendingFile& file : source) pending.push_back(&file);
   }
-  result.problems.insert(result.problems.end(), tableWarnings.begin(), tableWarnings.end());
+  for (std::vector<Diagnostic>& warnings : tableWarnings) {
+    for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
+  }
   for (Diagnostic& left : PutInPlace(pending)) result.problems.push_back(std::move(left));
   return done(WriteBackOutcome::Written);
 }
