@@ -1,6 +1,7 @@
 #include "core/catalog/tbm_writer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
@@ -15,8 +16,10 @@ constexpr std::size_t kMaxSectionNameBytes = 32;  // the engine's longest langua
 // text with each of its line breaks (CR LF, LF or CR) as replacement.
 void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_view replacement) {
   for (std::size_t at = 0;;) {
-    const std::size_t brk = text.find_first_of("\r\n", at);
-    if (brk == std::string_view::npos) {
+    // A byte at a time: find_first_of searches its set of two for every byte of the text.
+    std::size_t brk = at;
+    while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n') ++brk;
+    if (brk == text.size()) {
       out.append(text.substr(at));
       return;
     }
@@ -89,7 +92,8 @@ void AppendTbmGroupStart(std::string& out, std::string_view name) {
 }
 
 void AppendTbmEntry(std::string& out, int number, std::string_view text) {
-  out += std::to_string(number);
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
   out += ", \"";
   AppendWithLineBreaks(out, text, kLineEnd);
   out += '"';

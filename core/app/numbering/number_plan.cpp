@@ -115,9 +115,9 @@ class SameTexts {
   }
 
  private:
-  // The hash's high bits: the low ones choose an index's slots.
+  // By the hash's high bits (the low ones choose an index's slots), scaled to the shares.
   std::size_t ShareOf(std::size_t hash) const {
-    return static_cast<std::size_t>(static_cast<std::uint64_t>(hash) >> 40) % shares_.size();
+    return static_cast<std::size_t>(((static_cast<std::uint64_t>(hash) >> 32) * shares_.size()) >> 32);
   }
 
   std::vector<char> shares_;
@@ -254,13 +254,15 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
     }
   }
   struct ToNumber {
-    std::size_t source;
+    std::uint32_t source;
     std::uint32_t statement;
     std::uint32_t text;
   };
   std::vector<ToNumber> toNumber;
-  for (std::size_t k = 0; k < sources.size(); ++k) {
+  toNumber.reserve(texts - tableCount);
+  for (std::uint32_t k = 0; k < sources.size(); ++k) {
     const SourceStatements& source = sources[k];
+    const std::size_t before = toNumber.size();
     plan.sources[k].statements = static_cast<int>(source.statements.size());
     plan.statements += static_cast<int>(source.statements.size());
     for (std::size_t n = 0; n < source.statements.size(); ++n) {
@@ -281,6 +283,7 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
         toNumber.push_back({k, index, text});
       }
     }
+    plan.sources[k].changes.reserve(toNumber.size() - before);
   }
 
   // The numbers given: a text's own, else the next free one.
@@ -373,11 +376,11 @@ std::vector<std::vector<NumberChange>> DefaultTableStatements(
   return listed;
 }
 
-DefaultTableSource DefaultTableSourceOf(const SourceStatements& source, const std::string& name,
-                                        std::span<const NumberChange> statements,
-                                        std::vector<Diagnostic>& warnings) {
-  DefaultTableSource table;
+void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,
+                          std::span<const NumberChange> statements, DefaultTableSource& table,
+                          std::vector<Diagnostic>& warnings) {
   table.name = name;
+  table.entries.clear();
   table.entries.reserve(statements.size());
   for (const NumberChange& listed : statements) {
     const KeptStatement& s = source.statements[listed.statement];
@@ -396,7 +399,6 @@ DefaultTableSource DefaultTableSourceOf(const SourceStatements& source, const st
     }
     table.entries.emplace_back(listed.number, id);
   }
-  return table;
 }
 
 std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
@@ -404,10 +406,9 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
                                                const NumberPlan& plan,
                                                std::vector<Diagnostic>& warnings) {
   const std::vector<std::vector<NumberChange>> listed = DefaultTableStatements(sources, plan);
-  std::vector<DefaultTableSource> table;
-  table.reserve(sources.size());
+  std::vector<DefaultTableSource> table(sources.size());
   for (std::size_t k = 0; k < sources.size(); ++k) {
-    table.push_back(DefaultTableSourceOf(sources[k], names[k], listed[k], warnings));
+    DefaultTableSourceOf(sources[k], names[k], listed[k], table[k], warnings);
   }
   return table;
 }

@@ -142,11 +142,12 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
 
 // The same in two steps, so that the sources' entries can be made on several threads: first,
 // in the batch's order, the statements of each source that give the table an entry (each with
-// its number); then each source's entries, with their warnings.
+// its number); then each source's entries, with their warnings (into table, whose memory is
+// reused).
 std::vector<std::vector<NumberChange>> DefaultTableStatements(
     std::span<const SourceStatements> sources, const NumberPlan& plan);
-DefaultTableSource DefaultTableSourceOf(const SourceStatements& source, const std::string& name,
-                                        std::span<const NumberChange> statements,
-                                        std::vector<Diagnostic>& warnings);
+void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,
+                          std::span<const NumberChange> statements, DefaultTableSource& table,
+                          std::vector<Diagnostic>& warnings);
 
 }  // namespace tarnex

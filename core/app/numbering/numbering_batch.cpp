@@ -216,22 +216,31 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   };
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
 
-  // The #default table, its warnings after the plan's: each source's entries, made on its
-  // thread, and its warnings, in the sources' order.
+  // The #default table, its warnings after the plan's: each source's entries made on the
+  // threads, in pieces joined in the sources' order, and its warnings in that order.
   const bool withTable = !request.defaultTable.empty();
-  std::vector<std::vector<NumberChange>> tableStatements;
   std::vector<std::string> tablePieces;
   std::vector<std::vector<Diagnostic>> tableWarnings;
   if (withTable) {
-    tableStatements = DefaultTableStatements(kept, plan);
-    tablePieces.resize(count);
+    const std::vector<std::vector<NumberChange>> statements = DefaultTableStatements(kept, plan);
+    tablePieces.resize(count + 2);
     tableWarnings.resize(count);
+    std::vector<DefaultTableSource> entries(static_cast<std::size_t>(threads));
+    ParallelFor(count, threads, [&](std::size_t k, int worker) {
+      DefaultTableSource& source = entries[static_cast<std::size_t>(worker)];
+      const std::string name =
+          request.checkOnly ? std::string()
+                            : platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
+      DefaultTableSourceOf(kept[k], name, statements[k], source, tableWarnings[k]);
+      if (request.checkOnly) return;
+      std::size_t bytes = name.size() + 8;
+      for (const auto& entry : source.entries) bytes += entry.second.size() + 16;
+      tablePieces[k + 1].reserve(bytes);
+      AppendDefaultTableSource(tablePieces[k + 1], source);
+    });
+    AppendDefaultTableStart(tablePieces.front());
+    AppendDefaultTableEnd(tablePieces.back());
   }
-  const auto tablePiece = [&](std::size_t k) {
-    const std::string name = platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
-    AppendDefaultTableSource(tablePieces[k],
-                             DefaultTableSourceOf(kept[k], name, tableStatements[k], tableWarnings[k]));
-  };
   const auto withWarnings = [&](WriteBackOutcome outcome) {
     for (std::vector<Diagnostic>& warnings : tableWarnings) {
       for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
@@ -239,41 +248,27 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
     tableWarnings.clear();
     return done(outcome);
   };
-  if (request.checkOnly) {
-    if (withTable) {
-      for (std::size_t k = 0; k < count; ++k) {
-        std::string name;
-        DefaultTableSourceOf(kept[k], name, tableStatements[k], tableWarnings[k]);
-      }
-    }
-    return withWarnings(WriteBackOutcome::Checked);
-  }
+  if (request.checkOnly) return withWarnings(WriteBackOutcome::Checked);
 
-  // Every file beside its place while its bytes are at hand, the table's once every source's
-  // entries are made: nothing is put in place before all are written and the question is
+  // Every file beside its place while its bytes are at hand, the table's (item 0) while the
+  // first sources are: nothing is put in place before all are written and the question is
   // answered.
   std::vector<std::vector<PendingFile>> files(count + 1);
-  ParallelFor(count, threads, [&](std::size_t k, int worker) {
+  const std::size_t first = withTable ? 1 : 0;
+  ParallelFor(count + first, threads, [&](std::size_t item, int worker) {
+    if (item < first) {
+      const std::vector<std::string_view> pieces(tablePieces.begin(), tablePieces.end());
+      files[count].emplace_back(request.defaultTable, pieces);
+      return;
+    }
+    const std::size_t k = item - first;
     reader.WithBytes(k, worker, [&](std::string_view old, std::string& renumbered) {
       const std::vector<NumberChange>& changes = plan.sources[k].changes;
       if (!changes.empty()) Renumbered(old, kept[k], changes, renumbered);
       AddSourceFiles(request, request.sources[k], old,
                      changes.empty() ? old : std::string_view(renumbered), files[k]);
     });
-    if (withTable) tablePiece(k);
   });
-  if (withTable) {
-    std::string start;
-    std::string end;
-    AppendDefaultTableStart(start);
-    AppendDefaultTableEnd(end);
-    std::vector<std::string_view> pieces;
-    pieces.reserve(count + 2);
-    pieces.push_back(start);
-    for (const std::string& piece : tablePieces) pieces.push_back(piece);
-    pieces.push_back(end);
-    files[count].emplace_back(request.defaultTable, pieces);
-  }
   std::vector<std::string> others;
   if (withTable) others.push_back(request.defaultTable);
   if (!ConfirmReplacing(request, ui, others)) return withWarnings(WriteBackOutcome::Stopped);
