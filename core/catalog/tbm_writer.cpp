@@ -15,10 +15,16 @@ constexpr std::size_t kMaxSectionNameBytes = 32;  // the engine's longest langua
 
 // text with each of its line breaks (CR LF, LF or CR) as replacement.
 void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_view replacement) {
+  // Each kind of break searched for on its own, a word at a time (find_first_of would search
+  // its set of two for every byte of the text).
+  const auto next = [&](char c, std::size_t from) {
+    const std::size_t at = text.substr(from).find(c);
+    return at == std::string_view::npos ? text.size() : from + at;
+  };
+  std::size_t cr = next('\r', 0);
+  std::size_t lf = next('\n', 0);
   for (std::size_t at = 0;;) {
-    // A byte at a time: find_first_of searches its set of two for every byte of the text.
-    std::size_t brk = at;
-    while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n') ++brk;
+    const std::size_t brk = std::min(cr, lf);
     if (brk == text.size()) {
       out.append(text.substr(at));
       return;
@@ -26,6 +32,8 @@ void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_v
     out.append(text.substr(at, brk - at));
     out.append(replacement);
     at = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    if (cr < at) cr = next('\r', at);
+    if (lf < at) lf = next('\n', at);
   }
 }
 

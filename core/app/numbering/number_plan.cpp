@@ -99,10 +99,19 @@ class SameTexts {
       for (std::size_t k = 0; k < tableTexts.size(); ++k) {
         if (ShareOf(tableHashes[k]) == share) add(tableTexts[k].first, tableHashes[k], tableTexts[k].second);
       }
+      // The index's slots are far apart: each is asked for some texts ahead.
+      constexpr std::size_t kAhead = 32;
       std::uint32_t place = tableCount;
       for (const SourceStatements& source : sources) {
-        for (std::uint32_t t = 0; t < source.hashes.size(); ++t, ++place) {
-          if (ShareOf(source.hashes[t]) == share) add(source.Text(t), source.hashes[t], place);
+        const std::span<const std::size_t> hashes = source.hashes;
+        for (std::size_t t = 0; t < std::min(kAhead, hashes.size()); ++t) {
+          if (ShareOf(hashes[t]) == share) index.Prefetch(hashes[t]);
+        }
+        for (std::uint32_t t = 0; t < hashes.size(); ++t, ++place) {
+          if (t + kAhead < hashes.size() && ShareOf(hashes[t + kAhead]) == share) {
+            index.Prefetch(hashes[t + kAhead]);
+          }
+          if (ShareOf(hashes[t]) == share) add(source.Text(t), hashes[t], place);
         }
       }
     });
@@ -170,6 +179,7 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
   kept.texts.clear();
   kept.textEnds.clear();
   kept.hashes.clear();
+  kept.tableProblems.clear();
   kept.digits.clear();
   kept.statements.reserve(blocks.statements.size());
   std::string decoded;
@@ -184,9 +194,12 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
     const std::string_view text = s.hasText && s.textClosed ? StatementText(lines, s) : std::string_view();
     if (!text.empty()) {
       std::size_t bad = 0;
+      TbmTextProblem problem = TbmTextProblem::None;
       if (!DecodeText(conversion, codePage, text, decoded, bad)) {
         decoded.assign(1, SourceStatements::kRawMark);
         decoded += text;
+      } else {
+        problem = CheckTbmText(decoded);
       }
       // The texts' offsets are 32 bits: a source whose texts outgrow them is out of memory.
       if (kept.texts.size() + decoded.size() >= kNoText) throw std::bad_alloc();
@@ -194,6 +207,7 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
       kept.texts += decoded;
       kept.textEnds.push_back(static_cast<std::uint32_t>(kept.texts.size()));
       kept.hashes.push_back(TextIndex::Hash(decoded));
+      kept.tableProblems.push_back(problem);
     }
     kept.statements.push_back(statement);
   }
@@ -392,7 +406,7 @@ void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,
     }
     // What a table cannot hold (a text of 4096 bytes or more, a '"') is left out, as the
     // tables' writer leaves it out of a pack.
-    if (const TbmTextProblem problem = CheckTbmText(id); problem != TbmTextProblem::None) {
+    if (const TbmTextProblem problem = source.tableProblems[s.text]; problem != TbmTextProblem::None) {
       warnings.push_back({Severity::Warning, source.path, s.xstr.line + 1, 0,
                           TbmTextProblemMessage(problem, id)});
       continue;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/app/numbering/number_tables.h"
+#include "core/catalog/tbm_writer.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
@@ -59,6 +60,7 @@ struct SourceStatements {
   std::string texts;
   std::vector<std::uint32_t> textEnds;
   std::vector<std::size_t> hashes;
+  std::vector<TbmTextProblem> tableProblems;  // by text: what keeps it out of a table, checked while at hand
   std::string digits;
 
   // A text that does not decode is held as kRawMark and its bytes, which no decoded text
