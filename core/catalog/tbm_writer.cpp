@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
@@ -50,10 +52,49 @@ std::size_t LengthWithLf(std::string_view text) {
 }  // namespace
 
 TbmTextProblem CheckTbmText(std::string_view text) {
-  if (text.find('"') != std::string_view::npos) return TbmTextProblem::Quote;
-  if (text.find('\0') != std::string_view::npos) return TbmTextProblem::ZeroByte;
-  if (!IsValidUtf8(text)) return TbmTextProblem::InvalidUtf8;
-  if (LengthWithLf(text) > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
+  // One pass for every problem (the numbering checks each text of a batch): eight bytes at a
+  // time while they are ASCII and none is a quote, a zero byte or a CR; else a character.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const auto anyByte = [](std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return (x - kOnes) & ~x & kHighBits;
+  };
+  bool quote = false, zero = false, valid = true;
+  std::size_t crLf = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (((word & kHighBits) | anyByte(word, '"') | anyByte(word, 0) | anyByte(word, '\r')) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const char c = text[i];
+    if (c == '"') {
+      quote = true;
+    } else if (c == '\0') {
+      zero = true;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++crLf;
+      i += 2;
+      continue;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      // The bytes of a character are never ASCII: the others are looked for past it.
+      const std::size_t length = Utf8CharacterLength(text, i);
+      if (length > 0) {
+        i += length;
+        continue;
+      }
+      valid = false;
+    }
+    ++i;
+  }
+  if (quote) return TbmTextProblem::Quote;
+  if (zero) return TbmTextProblem::ZeroByte;
+  if (!valid) return TbmTextProblem::InvalidUtf8;
+  if (text.size() - crLf > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
   return TbmTextProblem::None;
 }
 

@@ -181,7 +181,17 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
   kept.hashes.clear();
   kept.tableProblems.clear();
   kept.digits.clear();
+  // Grown once: a source's kept memory is fresh, and each growth would touch it again.
+  std::size_t textBytes = 0;
+  for (const XstrStatement& s : blocks.statements) {
+    if (s.hasText && s.textClosed) textBytes += StatementText(lines, s).size();
+  }
   kept.statements.reserve(blocks.statements.size());
+  kept.textEnds.reserve(blocks.statements.size());
+  kept.hashes.reserve(blocks.statements.size());
+  kept.tableProblems.reserve(blocks.statements.size());
+  kept.digits.reserve(blocks.statements.size() * 3);
+  kept.texts.reserve(textBytes + textBytes / 2 + 64);  // most of code page 932's take 3 bytes for 2
   std::string decoded;
   const std::string_view bytes = lines.Text();
   for (const XstrStatement& s : blocks.statements) {
