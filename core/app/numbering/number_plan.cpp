@@ -384,6 +384,7 @@ std::vector<std::vector<NumberChange>> DefaultTableStatements(
   for (std::size_t k = 0; k < sources.size(); ++k) {
     const SourceStatements& source = sources[k];
     const std::vector<NumberChange>& changes = plan.sources[k].changes;
+    listed[k].reserve(source.textEnds.size());
     std::size_t change = 0;
     for (std::size_t n = 0; n < source.statements.size(); ++n) {
       const KeptStatement& s = source.statements[n];

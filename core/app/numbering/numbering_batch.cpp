@@ -28,21 +28,24 @@ int Threads() {
 }
 
 // A fingerprint of a file's bytes, to tell whether a source read twice is the same both times:
-// its words mixed into four lanes that do not wait for each other, quicker than a hash of
-// strings, which it need not match.
+// its words mixed into eight lanes that do not wait for each other (as many multiplications
+// at once as the processor has room for), quicker than a hash of strings, which it need not
+// match.
 std::uint64_t Fingerprint(std::string_view bytes) {
   constexpr std::uint64_t kPrime = 0x100000001B3u;
-  std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u ^ bytes.size(), 1, 2, 3};
+  constexpr std::size_t kLanes = 8;
+  std::uint64_t lanes[kLanes] = {0x9E3779B97F4A7C15u ^ bytes.size(), 1, 2, 3, 4, 5, 6, 7};
   std::size_t at = 0;
-  for (; at + 32 <= bytes.size(); at += 32) {
-    for (std::size_t lane = 0; lane < 4; ++lane) {
+  for (; at + 8 * kLanes <= bytes.size(); at += 8 * kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
       std::uint64_t word;
       std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
       lanes[lane] = (lanes[lane] ^ word) * kPrime;
       lanes[lane] ^= lanes[lane] >> 29;
     }
   }
-  std::uint64_t h = lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
+  std::uint64_t h = 0;
+  for (const std::uint64_t lane : lanes) h = (h ^ lane) * kPrime;
   for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return h;
 }
