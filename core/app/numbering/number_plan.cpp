@@ -73,28 +73,39 @@ class SameTexts {
             std::uint32_t tableCount, int threads)
       : shares_(static_cast<std::size_t>(std::max(threads, 1))), firsts_(shares_.size()),
         next_(shares_.size(), 0) {
+    // A text by its place, for the rare hashes that two texts share in an index: a table's
+    // directly, a source's through the place of its first text.
+    std::vector<std::string_view> tableTextAt(tableCount);
+    for (const auto& [text, place] : tableTexts) tableTextAt[place] = text;
+    std::vector<std::uint32_t> sourceStarts;  // the place of each source's first text
+    sourceStarts.reserve(sources.size());
+    for (std::uint32_t start = tableCount; const SourceStatements& source : sources) {
+      sourceStarts.push_back(start);
+      start += static_cast<std::uint32_t>(source.hashes.size());
+    }
+    const auto textAt = [&](std::uint32_t place) {
+      if (place < tableCount) return tableTextAt[place];
+      const std::size_t k =
+          static_cast<std::size_t>(std::upper_bound(sourceStarts.begin(), sourceStarts.end(), place) -
+                                   sourceStarts.begin()) - 1;
+      return sources[k].Text(place - sourceStarts[k]);
+    };
     ParallelFor(shares_.size(), threads, [&](std::size_t share, int) {
       std::size_t texts = 0;
       for (const std::size_t hash : tableHashes) texts += ShareOf(hash) == share;
       for (const SourceStatements& source : sources) {
         for (const std::size_t hash : source.hashes) texts += ShareOf(hash) == share;
       }
+      // The index holds each distinct text's place.
       TextIndex index;
       index.Reserve(texts);
-      std::vector<std::string_view> views;  // by index: the text and its place
-      std::vector<std::uint32_t> places;
-      views.reserve(texts);
-      places.reserve(texts);
       std::vector<std::uint32_t>& firsts = firsts_[share];
       firsts.reserve(texts);
       const auto add = [&](std::string_view text, std::size_t hash, std::uint32_t place) {
-        const std::size_t next = views.size();
-        const std::size_t at = index.Insert(hash, next, [&](std::size_t k) { return views[k] == text; });
-        if (at == next) {
-          views.push_back(text);
-          places.push_back(place);
-        }
-        firsts.push_back(places[at]);
+        firsts.push_back(static_cast<std::uint32_t>(
+            index.Insert(hash, place, [&](std::size_t first) {
+              return textAt(static_cast<std::uint32_t>(first)) == text;
+            })));
       };
       for (std::size_t k = 0; k < tableTexts.size(); ++k) {
         if (ShareOf(tableHashes[k]) == share) add(tableTexts[k].first, tableHashes[k], tableTexts[k].second);
@@ -361,9 +372,11 @@ void Renumbered(std::string_view bytes, const SourceStatements& kept,
   std::vector<const NumberChange*> inOrder;
   inOrder.reserve(changes.size());
   for (const NumberChange& change : changes) inOrder.push_back(&change);
-  std::sort(inOrder.begin(), inOrder.end(), [&](const NumberChange* a, const NumberChange* b) {
+  const auto before = [&](const NumberChange* a, const NumberChange* b) {
     return kept.statements[a->statement].numberAt < kept.statements[b->statement].numberAt;
-  });
+  };
+  // A source without sexp statements has them in order already.
+  if (!std::is_sorted(inOrder.begin(), inOrder.end(), before)) std::sort(inOrder.begin(), inOrder.end(), before);
   std::size_t from = 0;
   for (const NumberChange* next : inOrder) {
     const NumberChange& change = *next;
