@@ -193,9 +193,12 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
   kept.tableProblems.clear();
   kept.digits.clear();
   // Grown once: a source's kept memory is fresh, and each growth would touch it again.
+  std::vector<std::string_view> statementTexts;
+  statementTexts.reserve(blocks.statements.size());
   std::size_t textBytes = 0;
   for (const XstrStatement& s : blocks.statements) {
-    if (s.hasText && s.textClosed) textBytes += StatementText(lines, s).size();
+    statementTexts.push_back(s.hasText && s.textClosed ? StatementText(lines, s) : std::string_view());
+    textBytes += statementTexts.back().size();
   }
   kept.statements.reserve(blocks.statements.size());
   kept.textEnds.reserve(blocks.statements.size());
@@ -205,14 +208,15 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
   kept.texts.reserve(textBytes + textBytes / 2 + 64);  // most of code page 932's take 3 bytes for 2
   std::string decoded;
   const std::string_view bytes = lines.Text();
-  for (const XstrStatement& s : blocks.statements) {
+  for (std::size_t n = 0; n < blocks.statements.size(); ++n) {
+    const XstrStatement& s = blocks.statements[n];
     KeptStatement statement{s.xstr, s.numberBegin, s.numberEnd, s.number, kNoText, 0, 0};
     if (s.HasNumber()) {
       statement.digits = static_cast<std::uint32_t>(kept.digits.size());
       statement.numberAt = static_cast<std::uint32_t>(OffsetOf(lines, s.numberBegin));
       kept.digits.append(bytes.substr(statement.numberAt, s.numberEnd - s.numberBegin.offset));
     }
-    const std::string_view text = s.hasText && s.textClosed ? StatementText(lines, s) : std::string_view();
+    const std::string_view text = statementTexts[n];
     if (!text.empty()) {
       std::size_t bad = 0;
       TbmTextProblem problem = TbmTextProblem::None;
