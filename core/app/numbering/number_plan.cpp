@@ -72,7 +72,7 @@ class SameTexts {
             std::span<const std::size_t> tableHashes, std::span<const SourceStatements> sources,
             std::uint32_t tableCount, int threads)
       : shares_(static_cast<std::size_t>(std::max(threads, 1))), firsts_(shares_.size()),
-        next_(shares_.size(), 0) {
+        starts_(shares_.size()), next_(shares_.size(), 0) {
     // A text by its place, for the rare hashes that two texts share in an index: a table's
     // directly, a source's through the place of its first text.
     std::vector<std::string_view> tableTextAt(tableCount);
@@ -101,6 +101,8 @@ class SameTexts {
       index.Reserve(texts);
       std::vector<std::uint32_t>& firsts = firsts_[share];
       firsts.reserve(texts);
+      std::vector<std::uint32_t>& starts = starts_[share];
+      starts.reserve(sources.size());
       const auto add = [&](std::string_view text, std::size_t hash, std::uint32_t place) {
         firsts.push_back(static_cast<std::uint32_t>(
             index.Insert(hash, place, [&](std::size_t first) {
@@ -114,6 +116,7 @@ class SameTexts {
       constexpr std::size_t kAhead = 32;
       std::uint32_t place = tableCount;
       for (const SourceStatements& source : sources) {
+        starts.push_back(static_cast<std::uint32_t>(firsts.size()));
         const std::span<const std::size_t> hashes = source.hashes;
         for (std::size_t t = 0; t < std::min(kAhead, hashes.size()); ++t) {
           if (ShareOf(hashes[t]) == share) index.Prefetch(hashes[t]);
@@ -128,11 +131,29 @@ class SameTexts {
     });
   }
 
-  // The place of the first text equal to the next one of this hash, taken in the batch's order.
+  // The place of the first text equal to the next one of this hash, taken in the batch's order
+  // (the tables' texts).
   std::uint32_t NextFirst(std::size_t hash) {
     const std::size_t share = ShareOf(hash);
     return firsts_[share][next_[share]++];
   }
+
+  // The same for source k's texts, in their order, taken through a cursor of its own, so that
+  // sources can be taken at once.
+  class Cursor {
+   public:
+    Cursor(const SameTexts& same, std::size_t k) : same_(same), next_(same.shares_.size()) {
+      for (std::size_t share = 0; share < next_.size(); ++share) next_[share] = same.starts_[share][k];
+    }
+    std::uint32_t NextFirst(std::size_t hash) {
+      const std::size_t share = same_.ShareOf(hash);
+      return same_.firsts_[share][next_[share]++];
+    }
+
+   private:
+    const SameTexts& same_;
+    std::vector<std::size_t> next_;
+  };
 
  private:
   // By the hash's high bits (the low ones choose an index's slots), scaled to the shares.
@@ -142,6 +163,7 @@ class SameTexts {
 
   std::vector<char> shares_;
   std::vector<std::vector<std::uint32_t>> firsts_;  // by share, in the batch's order
+  std::vector<std::vector<std::uint32_t>> starts_;  // by share: where each source's begin in firsts_
   std::vector<std::size_t> next_;
 };
 
@@ -292,75 +314,95 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
       }
     }
   }
-  struct ToNumber {
-    std::uint32_t source;
+  // Each source's statements with a text, on the threads: those to number (number -1 and the
+  // like) apart from the others, whose numbers are held in the batch's order next.
+  struct WithText {
     std::uint32_t statement;
     std::uint32_t text;
   };
-  std::vector<ToNumber> toNumber;
-  toNumber.reserve(texts - tableCount);
-  for (std::uint32_t k = 0; k < sources.size(); ++k) {
+  struct Gathered {
+    std::vector<WithText> toNumber;
+    std::vector<WithText> others;
+  };
+  std::vector<Gathered> gathered(sources.size());
+  ParallelFor(sources.size(), threads, [&](std::size_t k, int) {
     const SourceStatements& source = sources[k];
-    const std::size_t before = toNumber.size();
-    plan.sources[k].statements = static_cast<int>(source.statements.size());
-    plan.statements += static_cast<int>(source.statements.size());
-    for (std::size_t n = 0; n < source.statements.size(); ++n) {
+    SameTexts::Cursor firsts(same, k);
+    Gathered& g = gathered[k];
+    g.toNumber.reserve(source.textEnds.size());
+    for (std::uint32_t n = 0; n < source.statements.size(); ++n) {
       const KeptStatement& s = source.statements[n];
       if (s.text == kNoText) continue;
-      const std::uint32_t text = same.NextFirst(source.hashes[s.text]);
-      const auto index = static_cast<std::uint32_t>(n);
+      const WithText item{n, firsts.NextFirst(source.hashes[s.text])};
+      (s.HasNumber() && s.number < 0 ? g.toNumber : g.others).push_back(item);
+    }
+  });
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const SourceStatements& source = sources[k];
+    plan.sources[k].statements = static_cast<int>(source.statements.size());
+    plan.statements += static_cast<int>(source.statements.size());
+    std::vector<WithText> renumbered;
+    for (const WithText& item : gathered[k].others) {
+      const KeptStatement& s = source.statements[item.statement];
       if (!s.HasNumber()) {
         // XSTR("Text"), XSTR("Text", 0x10): nothing to put a number in the place of.
         plan.problems.push_back({Severity::Warning, source.path, s.xstr.line + 1,
                                  static_cast<int>(s.xstr.offset) + 1,
                                  std::string(Display(texts::IdsNoPlainNumber))});
-      } else if (s.number < 0) {
-        toNumber.push_back({k, index, text});
-      } else if (planner.Hold(s.number, {text, source.path, LineOf(s)}, source.path, ColumnOf(s),
-                              rules.renumber) &&
+      } else if (planner.Hold(s.number, {item.text, source.path, LineOf(s)}, source.path,
+                              ColumnOf(s), rules.renumber) &&
                  rules.renumber) {
-        toNumber.push_back({k, index, text});
+        renumbered.push_back(item);
       }
     }
-    plan.sources[k].changes.reserve(toNumber.size() - before);
+    std::vector<WithText>& toNumber = gathered[k].toNumber;
+    if (!renumbered.empty()) {
+      std::vector<WithText> both(toNumber.size() + renumbered.size());
+      std::merge(toNumber.begin(), toNumber.end(), renumbered.begin(), renumbered.end(), both.begin(),
+                 [](const WithText& a, const WithText& b) { return a.statement < b.statement; });
+      toNumber = std::move(both);
+    }
+    plan.sources[k].changes.reserve(toNumber.size());
   }
 
   // The numbers given: a text's own, else the next free one.
   std::int64_t next = rules.firstId ? *rules.firstId : used.empty() ? 0 : std::int64_t{used.back()} + 1;
   std::size_t passed = 0;  // the numbers in use below next
-  for (const ToNumber& item : toNumber) {
-    const SourceStatements& source = sources[item.source];
-    const KeptStatement& s = source.statements[item.statement];
-    TextNumber& taken = planner.NumberOf(item.text);
-    const bool held = taken.number >= 0 && taken.held;
-    if (taken.number < 0) {
-      while (passed < used.size() && used[passed] < next) ++passed;
-      while (passed < used.size() && used[passed] == next) {
-        ++next;
-        ++passed;
+  for (std::size_t k = 0; k < sources.size() && plan.errors == 0; ++k) {
+    for (const WithText& item : gathered[k].toNumber) {
+      const SourceStatements& source = sources[k];
+      const KeptStatement& s = source.statements[item.statement];
+      TextNumber& taken = planner.NumberOf(item.text);
+      const bool held = taken.number >= 0 && taken.held;
+      if (taken.number < 0) {
+        while (passed < used.size() && used[passed] < next) ++passed;
+        while (passed < used.size() && used[passed] == next) {
+          ++next;
+          ++passed;
+        }
+        if (next > kLargestNumber) {
+          plan.problems.push_back({Severity::Error, source.path, LineOf(s), ColumnOf(s),
+                                   std::string(Display(texts::IdsPastLimit))});
+          ++plan.errors;
+          break;
+        }
+        taken.number = static_cast<std::int32_t>(next++);
+        if (plan.fresh++ == 0) plan.lowest = taken.number;
+        plan.highest = taken.number;
       }
-      if (next > kLargestNumber) {
-        plan.problems.push_back({Severity::Error, source.path, LineOf(s), ColumnOf(s),
-                                 std::string(Display(texts::IdsPastLimit))});
-        ++plan.errors;
-        break;
+      const std::int32_t number = taken.number;
+      SourceNumbering& numbering = plan.sources[k];
+      numbering.changes.push_back({item.statement, number});
+      ++plan.given;
+      if (held) {
+        ++plan.reused;
+        ++numbering.reused;
       }
-      taken.number = static_cast<std::int32_t>(next++);
-      if (plan.fresh++ == 0) plan.lowest = taken.number;
-      plan.highest = taken.number;
-    }
-    const std::int32_t number = taken.number;
-    SourceNumbering& numbering = plan.sources[item.source];
-    numbering.changes.push_back({item.statement, number});
-    ++plan.given;
-    if (held) {
-      ++plan.reused;
-      ++numbering.reused;
-    }
-    if (rules.listChanges) {
-      plan.notes.push_back({Severity::Note, source.path, LineOf(s), ColumnOf(s),
-                            Fill(Display(texts::NumberChange),
-                                 {source.Digits(item.statement), Decimal(number)})});
+      if (rules.listChanges) {
+        plan.notes.push_back({Severity::Note, source.path, LineOf(s), ColumnOf(s),
+                              Fill(Display(texts::NumberChange),
+                                   {source.Digits(item.statement), Decimal(number)})});
+      }
     }
   }
   plan.warnings = static_cast<int>(plan.problems.size()) - plan.errors;
