@@ -66,12 +66,16 @@ int ColumnOf(const KeptStatement& s) { return static_cast<int>(s.numberBegin.off
 // batch for its texts alone, so that a share's places come in the batch's order.
 class SameTexts {
  public:
+  // More shares than threads, so that each share's index stays in a core's own cache; the
+  // same number whatever the threads, so that one thread works as several do.
+  static constexpr std::size_t kShares = 16;
+
   // tableTexts: the tables' #default texts that hold a number, each with its place in the
   // order; sources: their texts follow, from tableCount on.
   SameTexts(std::span<const std::pair<std::string_view, std::uint32_t>> tableTexts,
             std::span<const std::size_t> tableHashes, std::span<const SourceStatements> sources,
             std::uint32_t tableCount, int threads)
-      : shares_(static_cast<std::size_t>(std::max(threads, 1))), firsts_(shares_.size()),
+      : shares_(kShares), firsts_(shares_.size()),
         starts_(shares_.size()), next_(shares_.size(), 0) {
     // A text by its place, for the rare hashes that two texts share in an index: a table's
     // directly, a source's through the place of its first text.
