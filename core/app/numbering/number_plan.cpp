@@ -1,6 +1,7 @@
 #include "core/app/numbering/number_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <new>
 #include <unordered_map>
@@ -94,12 +95,25 @@ class SameTexts {
                                    sourceStarts.begin()) - 1;
       return sources[k].Text(place - sourceStarts[k]);
     };
+    // Each source's texts by share (counted out: the texts of share j are at
+    // bySource[k][bySource[k][j]] up to bySource[k][j + 1], each list past the kShares + 1
+    // bounds), so that a share walks its own texts alone.
+    std::vector<std::vector<std::uint32_t>> bySource(sources.size());
+    ParallelFor(sources.size(), threads, [&](std::size_t k, int) {
+      const std::vector<std::size_t>& hashes = sources[k].hashes;
+      std::vector<std::uint32_t>& order = bySource[k];
+      order.assign(kShares + 1 + hashes.size(), 0);
+      for (const std::size_t hash : hashes) ++order[ShareOf(hash) + 1];
+      order[0] = kShares + 1;
+      for (std::size_t share = 0; share < kShares; ++share) order[share + 1] += order[share];
+      std::array<std::uint32_t, kShares> at;
+      std::copy(order.begin(), order.begin() + kShares, at.begin());
+      for (std::uint32_t t = 0; t < hashes.size(); ++t) order[at[ShareOf(hashes[t])]++] = t;
+    });
     ParallelFor(shares_.size(), threads, [&](std::size_t share, int) {
       std::size_t texts = 0;
       for (const std::size_t hash : tableHashes) texts += ShareOf(hash) == share;
-      for (const SourceStatements& source : sources) {
-        for (const std::size_t hash : source.hashes) texts += ShareOf(hash) == share;
-      }
+      for (const std::vector<std::uint32_t>& order : bySource) texts += order[share + 1] - order[share];
       // The index holds each distinct text's place.
       TextIndex index;
       index.Reserve(texts);
@@ -117,19 +131,18 @@ class SameTexts {
         if (ShareOf(tableHashes[k]) == share) add(tableTexts[k].first, tableHashes[k], tableTexts[k].second);
       }
       // The index's slots are far apart: each is asked for some texts ahead.
-      constexpr std::size_t kAhead = 32;
-      std::uint32_t place = tableCount;
-      for (const SourceStatements& source : sources) {
+      constexpr std::size_t kAhead = 16;
+      for (std::size_t k = 0; k < sources.size(); ++k) {
         starts.push_back(static_cast<std::uint32_t>(firsts.size()));
-        const std::span<const std::size_t> hashes = source.hashes;
-        for (std::size_t t = 0; t < std::min(kAhead, hashes.size()); ++t) {
-          if (ShareOf(hashes[t]) == share) index.Prefetch(hashes[t]);
-        }
-        for (std::uint32_t t = 0; t < hashes.size(); ++t, ++place) {
-          if (t + kAhead < hashes.size() && ShareOf(hashes[t + kAhead]) == share) {
-            index.Prefetch(hashes[t + kAhead]);
-          }
-          if (ShareOf(hashes[t]) == share) add(source.Text(t), hashes[t], place);
+        const std::span<const std::size_t> hashes = sources[k].hashes;
+        const std::span<const std::uint32_t> own =
+            std::span<const std::uint32_t>(bySource[k]).subspan(bySource[k][share],
+                                                                bySource[k][share + 1] - bySource[k][share]);
+        for (std::size_t n = 0; n < std::min(kAhead, own.size()); ++n) index.Prefetch(hashes[own[n]]);
+        for (std::size_t n = 0; n < own.size(); ++n) {
+          if (n + kAhead < own.size()) index.Prefetch(hashes[own[n + kAhead]]);
+          const std::uint32_t t = own[n];
+          add(sources[k].Text(t), hashes[t], sourceStarts[k] + t);
         }
       }
     });
