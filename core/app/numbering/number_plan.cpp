@@ -291,16 +291,8 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
     texts += table.numbers->defaults.size();
   }
   const auto tableCount = static_cast<std::uint32_t>(texts);
-  for (const SourceStatements& source : sources) {
-    texts += source.textEnds.size();
-    for (const KeptStatement& s : source.statements) {
-      if (s.HasNumber() && s.number >= 0) used.push_back(s.number);
-    }
-  }
+  for (const SourceStatements& source : sources) texts += source.textEnds.size();
   if (texts >= kNoText) throw std::bad_alloc();
-  Planner planner(plan, texts, used.size());
-  std::sort(used.begin(), used.end());
-  used.erase(std::unique(used.begin(), used.end()), used.end());
 
   // The tables' #default texts that hold a number, with their places among the texts.
   std::vector<std::pair<std::string_view, std::uint32_t>> tableTexts;
@@ -319,6 +311,37 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
   }
   SameTexts same(tableTexts, tableHashes, sources, tableCount, threads);
 
+  // Each source's numbers in use, and its statements with a text, on the threads: those to
+  // number (number -1 and the like) apart from the others, whose numbers are held in the
+  // batch's order below.
+  struct WithText {
+    std::uint32_t statement;
+    std::uint32_t text;
+  };
+  struct Gathered {
+    std::vector<std::int32_t> used;
+    std::vector<WithText> toNumber;
+    std::vector<WithText> others;
+  };
+  std::vector<Gathered> gathered(sources.size());
+  ParallelFor(sources.size(), threads, [&](std::size_t k, int) {
+    const SourceStatements& source = sources[k];
+    SameTexts::Cursor firsts(same, k);
+    Gathered& g = gathered[k];
+    g.toNumber.reserve(source.textEnds.size());
+    for (std::uint32_t n = 0; n < source.statements.size(); ++n) {
+      const KeptStatement& s = source.statements[n];
+      if (s.HasNumber() && s.number >= 0) g.used.push_back(s.number);
+      if (s.text == kNoText) continue;
+      const WithText item{n, firsts.NextFirst(source.hashes[s.text])};
+      (s.HasNumber() && s.number < 0 ? g.toNumber : g.others).push_back(item);
+    }
+  });
+  for (const Gathered& g : gathered) used.insert(used.end(), g.used.begin(), g.used.end());
+  Planner planner(plan, texts, used.size());
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+
   // The holders, in their order: the tables' #default entries, then the statements. The
   // statements to number are gathered in the order of the sources, with their texts.
   {
@@ -331,29 +354,6 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
       }
     }
   }
-  // Each source's statements with a text, on the threads: those to number (number -1 and the
-  // like) apart from the others, whose numbers are held in the batch's order next.
-  struct WithText {
-    std::uint32_t statement;
-    std::uint32_t text;
-  };
-  struct Gathered {
-    std::vector<WithText> toNumber;
-    std::vector<WithText> others;
-  };
-  std::vector<Gathered> gathered(sources.size());
-  ParallelFor(sources.size(), threads, [&](std::size_t k, int) {
-    const SourceStatements& source = sources[k];
-    SameTexts::Cursor firsts(same, k);
-    Gathered& g = gathered[k];
-    g.toNumber.reserve(source.textEnds.size());
-    for (std::uint32_t n = 0; n < source.statements.size(); ++n) {
-      const KeptStatement& s = source.statements[n];
-      if (s.text == kNoText) continue;
-      const WithText item{n, firsts.NextFirst(source.hashes[s.text])};
-      (s.HasNumber() && s.number < 0 ? g.toNumber : g.others).push_back(item);
-    }
-  });
   for (std::size_t k = 0; k < sources.size(); ++k) {
     const SourceStatements& source = sources[k];
     plan.sources[k].statements = static_cast<int>(source.statements.size());
