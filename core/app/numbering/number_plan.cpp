@@ -76,8 +76,7 @@ class SameTexts {
   SameTexts(std::span<const std::pair<std::string_view, std::uint32_t>> tableTexts,
             std::span<const std::size_t> tableHashes, std::span<const SourceStatements> sources,
             std::uint32_t tableCount, int threads)
-      : shares_(kShares), firsts_(shares_.size()),
-        starts_(shares_.size()), next_(shares_.size(), 0) {
+      : firsts_(kShares), starts_(kShares), next_(kShares, 0) {
     // A text by its place, for the rare hashes that two texts share in an index: a table's
     // directly, a source's through the place of its first text.
     std::vector<std::string_view> tableTextAt(tableCount);
@@ -110,7 +109,7 @@ class SameTexts {
       std::copy(order.begin(), order.begin() + kShares, at.begin());
       for (std::uint32_t t = 0; t < hashes.size(); ++t) order[at[ShareOf(hashes[t])]++] = t;
     });
-    ParallelFor(shares_.size(), threads, [&](std::size_t share, int) {
+    ParallelFor(kShares, threads, [&](std::size_t share, int) {
       std::size_t texts = 0;
       for (const std::size_t hash : tableHashes) texts += ShareOf(hash) == share;
       for (const std::vector<std::uint32_t>& order : bySource) texts += order[share + 1] - order[share];
@@ -159,7 +158,7 @@ class SameTexts {
   // sources can be taken at once.
   class Cursor {
    public:
-    Cursor(const SameTexts& same, std::size_t k) : same_(same), next_(same.shares_.size()) {
+    Cursor(const SameTexts& same, std::size_t k) : same_(same), next_(kShares) {
       for (std::size_t share = 0; share < next_.size(); ++share) next_[share] = same.starts_[share][k];
     }
     std::uint32_t NextFirst(std::size_t hash) {
@@ -174,11 +173,10 @@ class SameTexts {
 
  private:
   // By the hash's high bits (the low ones choose an index's slots), scaled to the shares.
-  std::size_t ShareOf(std::size_t hash) const {
-    return static_cast<std::size_t>(((static_cast<std::uint64_t>(hash) >> 32) * shares_.size()) >> 32);
+  static std::size_t ShareOf(std::size_t hash) {
+    return static_cast<std::size_t>(((static_cast<std::uint64_t>(hash) >> 32) * kShares) >> 32);
   }
 
-  std::vector<char> shares_;
   std::vector<std::vector<std::uint32_t>> firsts_;  // by share, in the batch's order
   std::vector<std::vector<std::uint32_t>> starts_;  // by share: where each source's begin in firsts_
   std::vector<std::size_t> next_;

@@ -244,11 +244,14 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
     AppendDefaultTableStart(tablePieces.front());
     AppendDefaultTableEnd(tablePieces.back());
   }
-  const auto withWarnings = [&](WriteBackOutcome outcome) {
+  const auto takeTableWarnings = [&] {
     for (std::vector<Diagnostic>& warnings : tableWarnings) {
       for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
     }
     tableWarnings.clear();
+  };
+  const auto withWarnings = [&](WriteBackOutcome outcome) {
+    takeTableWarnings();
     return done(outcome);
   };
   if (request.checkOnly) return withWarnings(WriteBackOutcome::Checked);
@@ -280,9 +283,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   for (std::vector<PendingFile>& source : files) {
     for (PendingFile& file : source) pending.push_back(&file);
   }
-  for (std::vector<Diagnostic>& warnings : tableWarnings) {
-    for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
-  }
+  takeTableWarnings();
   for (Diagnostic& left : PutInPlace(pending)) result.problems.push_back(std::move(left));
   return done(WriteBackOutcome::Written);
 }
