@@ -1,6 +1,9 @@
 #include "core/catalog/tbm_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
@@ -14,15 +17,25 @@ constexpr std::size_t kMaxSectionNameBytes = 32;  // the engine's longest langua
 
 // text with each of its line breaks (CR LF, LF or CR) as replacement.
 void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_view replacement) {
+  // Each kind of break searched for on its own, a word at a time (find_first_of would search
+  // its set of two for every byte of the text).
+  const auto next = [&](char c, std::size_t from) {
+    const std::size_t at = text.substr(from).find(c);
+    return at == std::string_view::npos ? text.size() : from + at;
+  };
+  std::size_t cr = next('\r', 0);
+  std::size_t lf = next('\n', 0);
   for (std::size_t at = 0;;) {
-    const std::size_t brk = text.find_first_of("\r\n", at);
-    if (brk == std::string_view::npos) {
+    const std::size_t brk = std::min(cr, lf);
+    if (brk == text.size()) {
       out.append(text.substr(at));
       return;
     }
     out.append(text.substr(at, brk - at));
     out.append(replacement);
     at = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    if (cr < at) cr = next('\r', at);
+    if (lf < at) lf = next('\n', at);
   }
 }
 
@@ -39,10 +52,49 @@ std::size_t LengthWithLf(std::string_view text) {
 }  // namespace
 
 TbmTextProblem CheckTbmText(std::string_view text) {
-  if (text.find('"') != std::string_view::npos) return TbmTextProblem::Quote;
-  if (text.find('\0') != std::string_view::npos) return TbmTextProblem::ZeroByte;
-  if (!IsValidUtf8(text)) return TbmTextProblem::InvalidUtf8;
-  if (LengthWithLf(text) > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
+  // One pass for every problem (the numbering checks each text of a batch): eight bytes at a
+  // time while they are ASCII and none is a quote, a zero byte or a CR; else a character.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const auto anyByte = [](std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return (x - kOnes) & ~x & kHighBits;
+  };
+  bool quote = false, zero = false, valid = true;
+  std::size_t crLf = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (((word & kHighBits) | anyByte(word, '"') | anyByte(word, 0) | anyByte(word, '\r')) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const char c = text[i];
+    if (c == '"') {
+      quote = true;
+    } else if (c == '\0') {
+      zero = true;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++crLf;
+      i += 2;
+      continue;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      // The bytes of a character are never ASCII: the others are looked for past it.
+      const std::size_t length = Utf8CharacterLength(text, i);
+      if (length > 0) {
+        i += length;
+        continue;
+      }
+      valid = false;
+    }
+    ++i;
+  }
+  if (quote) return TbmTextProblem::Quote;
+  if (zero) return TbmTextProblem::ZeroByte;
+  if (!valid) return TbmTextProblem::InvalidUtf8;
+  if (text.size() - crLf > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
   return TbmTextProblem::None;
 }
 
@@ -89,7 +141,8 @@ void AppendTbmGroupStart(std::string& out, std::string_view name) {
 }
 
 void AppendTbmEntry(std::string& out, int number, std::string_view text) {
-  out += std::to_string(number);
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
   out += ", \"";
   AppendWithLineBreaks(out, text, kLineEnd);
   out += '"';

@@ -111,6 +111,9 @@ void ReadWholeFileReusing(const std::string& path, ByteBuffer& buffer) {
 }
 
 PendingFile::PendingFile(const std::string& path, std::string_view bytes)
+    : PendingFile(path, std::span<const std::string_view>(&bytes, 1)) {}
+
+PendingFile::PendingFile(const std::string& path, std::span<const std::string_view> pieces)
     : platform_(&CurrentPlatform()), path_(path) {
   Platform& platform = *platform_;
   std::string tempPath;
@@ -121,14 +124,16 @@ PendingFile::PendingFile(const std::string& path, std::string_view bytes)
   TemporaryFile temporary(platform, tempPath);
   {
     OpenFile file(platform, handle);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      std::size_t written = 0;
-      if (!platform.Write(handle, bytes.data() + done, bytes.size() - done, written) ||
-          written == 0) {
-        throw WriteError();
+    for (const std::string_view bytes : pieces) {
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        std::size_t written = 0;
+        if (!platform.Write(handle, bytes.data() + done, bytes.size() - done, written) ||
+            written == 0) {
+          throw WriteError();
+        }
+        done += written;
       }
-      done += written;
     }
     if (!file.Close()) throw WriteError();
   }

@@ -2,6 +2,7 @@
 // Whole-file reading and writing through the platform layer, raising the system's errors.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ class PendingFile {
  public:
   // Writes bytes into a new temporary file beside path; EFCreateError (with path) or EWriteError.
   PendingFile(const std::string& path, std::string_view bytes);
+  // The same for bytes made in pieces, written one after another.
+  PendingFile(const std::string& path, std::span<const std::string_view> pieces);
   ~PendingFile();
   PendingFile(PendingFile&& other) noexcept;
   PendingFile(const PendingFile&) = delete;

@@ -11,6 +11,7 @@
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
+#include "core/text/utf8.h"
 #include "tests/support/model_tbm.h"
 #include "tests/support/real_sources.h"
 #include "tests/support/tbm_model.h"
@@ -367,6 +368,51 @@ TEST(TbmTableTest, WhatTheWriterWritesReadsBackToItsEntries) {
   EXPECT_EQ(back, written);
   ASSERT_NE(section.Find(0), nullptr);
   EXPECT_EQ(section.Find(0)->text, "last");
+}
+
+// What CheckTbmText finds, by its definition: the first of the problems in their order, each
+// looked for over the whole text.
+TbmTextProblem ProblemByDefinition(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return TbmTextProblem::Quote;
+  if (text.find('\0') != std::string_view::npos) return TbmTextProblem::ZeroByte;
+  if (!IsValidUtf8(text)) return TbmTextProblem::InvalidUtf8;
+  std::size_t length = text.size();
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) {
+    --length;
+  }
+  return length > kTbmMaxTextBytes ? TbmTextProblem::TooLong : TbmTextProblem::None;
+}
+
+TEST(TbmTableTest, EveryProblemIsFoundWhereverItStands) {
+  // Each mark at each place of texts of ASCII, of three-byte characters and of line breaks,
+  // across the eight-byte words of the check, alone and after another mark.
+  const std::string fillers[] = {"abcdefghijklmnopqrst", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88" "abc",
+                                 "ab\r\ncd\ref\ngh\r\r\nij"};
+  const std::string marks[] = {"\"", std::string(1, '\0'), "\xC3", "\xE3\x81", "\xED\xA0\x80",
+                               "\xFF", "\r", "\r\n", "\n"};
+  int checked = 0;
+  for (const std::string& filler : fillers) {
+    for (const std::string& first : marks) {
+      for (std::size_t at = 0; at <= filler.size(); ++at) {
+        std::string text = filler;
+        text.insert(at, first);
+        EXPECT_EQ(CheckTbmText(text), ProblemByDefinition(text)) << at;
+        for (const std::string& second : marks) {
+          std::string two = text;
+          two.insert(std::min(two.size(), at + first.size() + 3), second);
+          EXPECT_EQ(CheckTbmText(two), ProblemByDefinition(two));
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  for (const std::size_t size : {kTbmMaxTextBytes - 1, kTbmMaxTextBytes, kTbmMaxTextBytes + 1}) {
+    for (const std::string& tail : {std::string(), std::string("\r\n"), std::string("\n\r")}) {
+      const std::string text = std::string(size - tail.size() + 1, 'a') + tail;
+      EXPECT_EQ(CheckTbmText(text), ProblemByDefinition(text)) << size;
+    }
+  }
 }
 
 TEST(TbmTableTest, TextsTheWriterCannotWrite) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/app/numbering/number_tables.h"
+#include "core/catalog/tbm_writer.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
@@ -59,6 +60,7 @@ struct SourceStatements {
   std::string texts;
   std::vector<std::uint32_t> textEnds;
   std::vector<std::size_t> hashes;
+  std::vector<TbmTextProblem> tableProblems;  // by text: what keeps it out of a table, checked while at hand
   std::string digits;
 
   // A text that does not decode is held as kRawMark and its bytes, which no decoded text
@@ -121,8 +123,10 @@ struct NumberPlan {
   int conflicts = 0;
 };
 
+// The texts are compared on up to `threads` threads.
 NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
-                       std::span<const NumberingTable> tables, const NumberingRules& rules);
+                       std::span<const NumberingTable> tables, const NumberingRules& rules,
+                       int threads = 1);
 
 // The bytes of a source (those kept was kept from) with its changes: the sign and digits of each
 // changed statement's number replaced by the new number, every other byte as it was.
@@ -137,5 +141,15 @@ std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements>
                                                std::span<const std::string> names,
                                                const NumberPlan& plan,
                                                std::vector<Diagnostic>& warnings);
+
+// The same in two steps, so that the sources' entries can be made on several threads: first,
+// in the batch's order, the statements of each source that give the table an entry (each with
+// its number); then each source's entries, with their warnings (into table, whose memory is
+// reused).
+std::vector<std::vector<NumberChange>> DefaultTableStatements(
+    std::span<const SourceStatements> sources, const NumberPlan& plan);
+void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,
+                          std::span<const NumberChange> statements, DefaultTableSource& table,
+                          std::vector<Diagnostic>& warnings);
 
 }  // namespace tarnex

@@ -64,14 +64,20 @@ TableNumbers ReadTableNumbers(std::string_view bytes, TextConversion& conversion
   return table;
 }
 
+void AppendDefaultTableStart(std::string& out) { AppendTbmSectionStart(out, "default"); }
+
+void AppendDefaultTableSource(std::string& out, const DefaultTableSource& source) {
+  if (source.entries.empty()) return;
+  AppendTbmGroupStart(out, source.name);
+  for (const auto& [number, text] : source.entries) AppendTbmEntry(out, number, text);
+}
+
+void AppendDefaultTableEnd(std::string& out) { AppendTbmSectionEnd(out); }
+
 void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> sources) {
-  AppendTbmSectionStart(out, "default");
-  for (const DefaultTableSource& source : sources) {
-    if (source.entries.empty()) continue;
-    AppendTbmGroupStart(out, source.name);
-    for (const auto& [number, text] : source.entries) AppendTbmEntry(out, number, text);
-  }
-  AppendTbmSectionEnd(out);
+  AppendDefaultTableStart(out);
+  for (const DefaultTableSource& source : sources) AppendDefaultTableSource(out, source);
+  AppendDefaultTableEnd(out);
 }
 
 }  // namespace tarnex

@@ -47,5 +47,10 @@ struct DefaultTableSource {
 // Appends the #default table of these sources to out: UTF-8 with CR LF line ends, "#default",
 // for each source with entries a comment "; NAME" and its entries `N, "text"`, and "#End".
 void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> sources);
+// Its pieces, for a table whose sources' entries are made apart: "#default", one source's
+// comment and entries (nothing for a source without entries), "#End".
+void AppendDefaultTableStart(std::string& out);
+void AppendDefaultTableSource(std::string& out, const DefaultTableSource& source);
+void AppendDefaultTableEnd(std::string& out);
 
 }  // namespace tarnex

@@ -28,21 +28,24 @@ int Threads() {
 }
 
 // A fingerprint of a file's bytes, to tell whether a source read twice is the same both times:
-// its words mixed into four lanes that do not wait for each other, quicker than a hash of
-// strings, which it need not match.
+// its words mixed into eight lanes that do not wait for each other (as many multiplications
+// at once as the processor has room for), quicker than a hash of strings, which it need not
+// match.
 std::uint64_t Fingerprint(std::string_view bytes) {
   constexpr std::uint64_t kPrime = 0x100000001B3u;
-  std::uint64_t lanes[4] = {0x9E3779B97F4A7C15u ^ bytes.size(), 1, 2, 3};
+  constexpr std::size_t kLanes = 8;
+  std::uint64_t lanes[kLanes] = {0x9E3779B97F4A7C15u ^ bytes.size(), 1, 2, 3, 4, 5, 6, 7};
   std::size_t at = 0;
-  for (; at + 32 <= bytes.size(); at += 32) {
-    for (std::size_t lane = 0; lane < 4; ++lane) {
+  for (; at + 8 * kLanes <= bytes.size(); at += 8 * kLanes) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
       std::uint64_t word;
       std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
       lanes[lane] = (lanes[lane] ^ word) * kPrime;
       lanes[lane] ^= lanes[lane] >> 29;
     }
   }
-  std::uint64_t h = lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
+  std::uint64_t h = 0;
+  for (const std::uint64_t lane : lanes) h = (h ^ lane) * kPrime;
   for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return h;
 }
@@ -189,7 +192,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   std::vector<NumberingTable> read(tables.size());
   for (std::size_t k = 0; k < tables.size(); ++k) read[k] = {request.tables[k], &tables[k]};
 
-  NumberPlan plan = PlanNumbers(kept, read, rules);
+  NumberPlan plan = PlanNumbers(kept, read, rules, threads);
   result.statements = plan.statements;
   result.given = plan.given;
   result.fresh = plan.fresh;
@@ -216,25 +219,42 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   };
   if (result.errors > 0) return done(WriteBackOutcome::Refused);
 
-  // The #default table, its warnings after the plan's.
+  // The #default table, its warnings after the plan's: each source's entries made on the
+  // threads, in pieces joined in the sources' order, and its warnings in that order.
   const bool withTable = !request.defaultTable.empty();
-  std::string table;
-  std::vector<Diagnostic> tableWarnings;
-  const auto buildTable = [&] {
-    std::vector<std::string> names(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      names[k] = platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
+  std::vector<std::string> tablePieces;
+  std::vector<std::vector<Diagnostic>> tableWarnings;
+  if (withTable) {
+    const std::vector<std::vector<NumberChange>> statements = DefaultTableStatements(kept, plan);
+    tablePieces.resize(count + 2);
+    tableWarnings.resize(count);
+    std::vector<DefaultTableSource> entries(static_cast<std::size_t>(threads));
+    ParallelFor(count, threads, [&](std::size_t k, int worker) {
+      DefaultTableSource& source = entries[static_cast<std::size_t>(worker)];
+      const std::string name =
+          request.checkOnly ? std::string()
+                            : platform.Conversion().FileNameInUtf8(ExtractFileName(request.sources[k]));
+      DefaultTableSourceOf(kept[k], name, statements[k], source, tableWarnings[k]);
+      if (request.checkOnly) return;
+      std::size_t bytes = name.size() + 8;
+      for (const auto& entry : source.entries) bytes += entry.second.size() + 16;
+      tablePieces[k + 1].reserve(bytes);
+      AppendDefaultTableSource(tablePieces[k + 1], source);
+    });
+    AppendDefaultTableStart(tablePieces.front());
+    AppendDefaultTableEnd(tablePieces.back());
+  }
+  const auto takeTableWarnings = [&] {
+    for (std::vector<Diagnostic>& warnings : tableWarnings) {
+      for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
     }
-    AppendDefaultTable(table, DefaultTableOf(kept, names, plan, tableWarnings));
+    tableWarnings.clear();
   };
   const auto withWarnings = [&](WriteBackOutcome outcome) {
-    result.problems.insert(result.problems.end(), tableWarnings.begin(), tableWarnings.end());
+    takeTableWarnings();
     return done(outcome);
   };
-  if (request.checkOnly) {
-    if (withTable) buildTable();
-    return withWarnings(WriteBackOutcome::Checked);
-  }
+  if (request.checkOnly) return withWarnings(WriteBackOutcome::Checked);
 
   // Every file beside its place while its bytes are at hand, the table's (item 0) while the
   // first sources are: nothing is put in place before all are written and the question is
@@ -243,8 +263,8 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   const std::size_t first = withTable ? 1 : 0;
   ParallelFor(count + first, threads, [&](std::size_t item, int worker) {
     if (item < first) {
-      buildTable();
-      files[count].emplace_back(request.defaultTable, table);
+      const std::vector<std::string_view> pieces(tablePieces.begin(), tablePieces.end());
+      files[count].emplace_back(request.defaultTable, pieces);
       return;
     }
     const std::size_t k = item - first;
@@ -263,7 +283,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   for (std::vector<PendingFile>& source : files) {
     for (PendingFile& file : source) pending.push_back(&file);
   }
-  result.problems.insert(result.problems.end(), tableWarnings.begin(), tableWarnings.end());
+  takeTableWarnings();
   for (Diagnostic& left : PutInPlace(pending)) result.problems.push_back(std::move(left));
   return done(WriteBackOutcome::Written);
 }
