@@ -49,6 +49,14 @@ TbmSourceTexts TbmBuilder::Collect(const std::string& path, std::string_view nam
   return CollectWith(path, name, source, blocks, &translator);
 }
 
+TbmSourceTexts TbmBuilder::Collect(const std::string& path, std::string_view name,
+                                   const TStringList& source, const XstrBlocks& blocks,
+                                   const TranslationOf& translation) const {
+  const Translator translator{[&](std::size_t k, const XstrStatement&, std::string& out,
+                                  std::vector<Diagnostic>&) { return translation(k, out); }};
+  return CollectWith(path, name, source, blocks, &translator);
+}
+
 void TbmBuilder::AddSource(const std::string& path, std::string_view name,
                            const TStringList& source, const XstrBlocks& blocks,
                            const TbmSection& table, const std::string&) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,12 @@ class TbmBuilder {
   // on several threads (Collect is const) and adds them in their order.
   TbmSourceTexts Collect(const std::string& path, std::string_view name, const TStringList& source,
                          const XstrBlocks& blocks, const TranslatedSource& translated) const;
+  // The same, for a batch that holds each statement's new text rather than a translated
+  // source: translation(k, out) sets out to the k-th statement's translation as DecodeText gives
+  // it, or returns false when the statement keeps its text.
+  using TranslationOf = std::function<bool(std::size_t statement, std::string& out)>;
+  TbmSourceTexts Collect(const std::string& path, std::string_view name, const TStringList& source,
+                         const XstrBlocks& blocks, const TranslationOf& translation) const;
   void Accept(TbmSourceTexts texts);
 
   // The table of section ("default", "Japanese"), which must pass IsTbmSectionName.
