@@ -30,21 +30,30 @@
 namespace tarnex {
 
 // A source's numbered texts as a TbmBuilder collects them, before they meet the batch's others.
+// The items' texts are views into bytes, which the whole collects (one buffer for a source's
+// hundreds of texts, not a string each): it moves, and is not copied.
 struct TbmSourceTexts {
   struct Item {
     int number = 0;
-    int line = 0;              // of its statement, from 1
-    std::string text;          // the source's text, decoded
-    bool translated = false;   // (a pack) it has a translation other than its text
-    std::string translation;
-    std::string field;         // the field the engine reads the text into, and ...
-    std::uint32_t limit = 0;   // ... the bytes it keeps of it (0: no limit is known)
+    int line = 0;                  // of its statement, from 1
+    std::string_view text;         // the source's text, decoded
+    bool translated = false;       // (a pack) it has a translation other than its text ...
+    std::string_view translation;  // ... this one (empty when not translated)
+    std::string_view field;        // the field the engine reads the text into, and ...
+    std::uint32_t limit = 0;       // ... the bytes it keeps of it (0: no limit is known)
   };
   std::string path;
   std::string name;
   std::vector<Item> items;
   std::vector<Diagnostic> warnings;  // the texts that do not decode
   std::size_t numberless = 0;
+  std::vector<char> bytes;  // what the items view
+
+  TbmSourceTexts() = default;
+  TbmSourceTexts(TbmSourceTexts&&) = default;
+  TbmSourceTexts& operator=(TbmSourceTexts&&) = default;
+  TbmSourceTexts(const TbmSourceTexts&) = delete;
+  TbmSourceTexts& operator=(const TbmSourceTexts&) = delete;
 };
 
 class TbmBuilder {
@@ -89,6 +98,9 @@ class TbmBuilder {
   std::string Write(std::string_view section) const;
   // The warnings so far, and the one that counts the statements without a number last.
   std::vector<Diagnostic> Warnings() const;
+  // The same, moved out of the builder rather than copied (a batch of many sources warns
+  // hundreds of thousands of times), for a caller that asks once: the builder holds none after.
+  std::vector<Diagnostic> TakeWarnings();
 
   std::size_t EntryCount() const;      // entries the table holds
   std::size_t Untranslated() const;  // numbers of a pack left out (no translation, or refused)
@@ -99,9 +111,12 @@ class TbmBuilder {
     std::string path;
     int line = 0;
     std::string text;  // the text written: the source's, decoded, or its translation
+    std::string otherText;  // the warning of an occurrence with another text, once made
   };
   // The translation of the k-th statement (false: none).
   struct Translator;
+  // The warning that counts the statements without a number, when there are.
+  void AppendNumberless(std::vector<Diagnostic>& warnings) const;
   TbmSourceTexts CollectWith(const std::string& path, std::string_view name,
                              const TStringList& source, const XstrBlocks& blocks,
                              const Translator* translator) const;

@@ -197,7 +197,9 @@ WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>
                            Done done) {
   Platform& platform = CurrentPlatform();
   for (Checked& pair : checked) builder.Accept(std::move(pair.tableTexts));
-  for (Diagnostic& warning : builder.Warnings()) result.problems.push_back(std::move(warning));
+  std::vector<Diagnostic> warnings = builder.TakeWarnings();
+  result.problems.reserve(result.problems.size() + warnings.size());
+  for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   result.tableEntries = builder.EntryCount();
   result.tableUntranslated = builder.Untranslated();
@@ -247,7 +249,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   const auto done = [&](WriteBackOutcome outcome) {
     result.outcome = outcome;
     result.summary = edited.Summary(result);
-    return result;
+    return std::move(result);  // the batch's last step: its problems are not copied
   };
   {
     std::vector<Diagnostic> shared;
