@@ -84,6 +84,8 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
     std::size_t begin = 0, size = 0;
   };
   std::vector<std::array<Piece, 3>> pieces;
+  texts.items.reserve(blocks.statements.size());
+  pieces.reserve(blocks.statements.size());
   const auto keep = [&texts](std::string_view piece) {
     const Piece at{texts.bytes.size(), piece.size()};
     texts.bytes.insert(texts.bytes.end(), piece.begin(), piece.end());
@@ -122,7 +124,9 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
   const char* const bytes = texts.bytes.data();
   for (std::size_t i = 0; i < texts.items.size(); ++i) {
     TbmSourceTexts::Item& item = texts.items[i];
-    const auto view = [bytes](Piece piece) { return std::string_view(bytes + piece.begin, piece.size); };
+    const auto view = [bytes](Piece piece) {
+      return piece.size == 0 ? std::string_view() : std::string_view(bytes + piece.begin, piece.size);
+    };
     item.text = view(pieces[i][0]);
     item.translation = view(pieces[i][1]);
     item.field = view(pieces[i][2]);
