@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -197,9 +198,17 @@ WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>
                            Done done) {
   Platform& platform = CurrentPlatform();
   for (Checked& pair : checked) builder.Accept(std::move(pair.tableTexts));
+  // The pairs' problems, then the table's warnings: the longer list takes the other in (a batch
+  // may warn hundreds of thousands of times), into the room its growth left where it can.
   std::vector<Diagnostic> warnings = builder.TakeWarnings();
-  result.problems.reserve(result.problems.size() + warnings.size());
-  for (Diagnostic& warning : warnings) result.problems.push_back(std::move(warning));
+  if (warnings.size() > result.problems.size()) {
+    warnings.insert(warnings.begin(), std::make_move_iterator(result.problems.begin()),
+                    std::make_move_iterator(result.problems.end()));
+    result.problems = std::move(warnings);
+  } else {
+    result.problems.insert(result.problems.end(), std::make_move_iterator(warnings.begin()),
+                           std::make_move_iterator(warnings.end()));
+  }
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   result.tableEntries = builder.EntryCount();
   result.tableUntranslated = builder.Untranslated();
