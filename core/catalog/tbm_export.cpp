@@ -125,7 +125,8 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
   for (std::size_t i = 0; i < texts.items.size(); ++i) {
     TbmSourceTexts::Item& item = texts.items[i];
     const auto view = [bytes](Piece piece) {
-      return piece.size == 0 ? std::string_view() : std::string_view(bytes + piece.begin, piece.size);
+      return piece.size == 0 ? std::string_view()
+                             : std::string_view(bytes + piece.begin, piece.size);
     };
     item.text = view(pieces[i][0]);
     item.translation = view(pieces[i][1]);

@@ -111,7 +111,9 @@ TEST(TerminalTest, AListOfDiagnosticsIsWrittenAsEachAlone) {
     if (k % 1000 == 9) list.push_back({Severity::Note, "m.fs2", 3, 15, ""});
   }
   Stream alone;
-  for (const Diagnostic& diagnostic : list) PrintDiagnostic(alone.get(), "tarnex-merge", diagnostic);
+  for (const Diagnostic& diagnostic : list) {
+    PrintDiagnostic(alone.get(), "tarnex-merge", diagnostic);
+  }
   Stream together;
   PrintDiagnostics(together.get(), "tarnex-merge", list);
   const std::string expected = alone.Text();

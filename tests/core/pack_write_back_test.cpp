@@ -92,13 +92,16 @@ const std::string kCatalog = Catalog({
 });
 
 const PackCase kCases[] = {
-    {"CR LF and LF, shared numbers, untranslated and fuzzy entries", {{"m1.fs2", kFirst}, {"m2.fs2", kSecond}}, kCatalog},
+    {"CR LF and LF, shared numbers, untranslated and fuzzy entries",
+     {{"m1.fs2", kFirst}, {"m2.fs2", kSecond}},
+     kCatalog},
     {"the fuzzy translations taken", {{"m1.fs2", kFirst}, {"m2.fs2", kSecond}}, kCatalog, true},
     {"a lone CR, a text over lines becoming one and one becoming several",
      {{"m.fs2", "$A: XSTR(\"two\rlines\", 1)\r$B: XSTR(\"Alpha\", 2)\r"}},
      Catalog({{"two\\nlines", "x", false}, {"Alpha", "a\\nb\\nc", false}})},
     {"a sexp statement, whose source is merged",
-     {{"m.fs2", "$A: XSTR(\"Alpha\", 1)\r\n( hud-set-xstr \"G\" \"Beta\" 2 )\r\n"}, {"n.fs2", kSecond}},
+     {{"m.fs2", "$A: XSTR(\"Alpha\", 1)\r\n( hud-set-xstr \"G\" \"Beta\" 2 )\r\n"},
+      {"n.fs2", kSecond}},
      kCatalog},
     {"a translation that holds the sexps' mark",
      {{"m.fs2", "$A: XSTR(\"Alpha\", 1)\r\n"}},
@@ -204,7 +207,8 @@ TEST(PackWriteBackTest, EveryRealSourceGivesTheTableOfItsMergedForm) {
     PackCase c;
     c.what = path;
     const std::string bytes = test::ReadFile(path);
-    c.encoding = !IsAscii(bytes) && IsValidUtf8(bytes) ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
+    c.encoding =
+        !IsAscii(bytes) && IsValidUtf8(bytes) ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
     c.sources = {{"m.fs2", bytes}};
     TStringList lines;
     XstrBlocks blocks;
