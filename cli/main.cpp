@@ -88,9 +88,7 @@ int Run(int argc, char** argv) {
     Failed(e.what());
     return kMismatch;
   }
-  for (const tarnex::Diagnostic& warning : warnings) {
-    cli::PrintDiagnostic(stderr, kProgram, warning);
-  }
+  cli::PrintDiagnostics(stderr, kProgram, warnings);
   return outcome == tarnex::ExportOutcome::Completed ? kCompleted : kStopped;
 }
 

@@ -76,9 +76,7 @@ int Run(int argc, char** argv) {
                     std::string(kProgram));
   try {
     const tarnex::WriteBackResult result = tarnex::WriteBack(request, ui);
-    for (const tarnex::Diagnostic& problem : result.problems) {
-      cli::PrintDiagnostic(stderr, kProgram, problem);
-    }
+    cli::PrintDiagnostics(stderr, kProgram, result.problems);
     std::printf("%s\n", result.summary.c_str());
     switch (result.outcome) {
       case tarnex::WriteBackOutcome::Refused:

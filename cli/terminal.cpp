@@ -23,19 +23,45 @@ bool StdinIsTerminal() {
 #endif
 }
 
-void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic) {
+namespace {
+
+// The line PrintDiagnostic writes, appended to out.
+void AppendDiagnosticLine(std::string& out, std::string_view tool, const Diagnostic& diagnostic) {
   const SystemText& kind = diagnostic.IsError()                        ? texts::ErrorWord
                            : diagnostic.severity == Severity::Warning ? texts::WarningWord
                                                                       : texts::NoteWord;
-  std::string line = diagnostic.file.empty() ? std::string(tool) : diagnostic.file;
-  if (diagnostic.line > 0) line.append(":").append(std::to_string(diagnostic.line));
-  if (diagnostic.column > 0) line.append(":").append(std::to_string(diagnostic.column));
-  line.append(": ")
-      .append(Display(kind))
-      .append(": ")
-      .append(diagnostic.message)
-      .append("\n");
+  out.append(diagnostic.file.empty() ? tool : std::string_view(diagnostic.file));
+  if (diagnostic.line > 0) out.append(":").append(std::to_string(diagnostic.line));
+  if (diagnostic.column > 0) out.append(":").append(std::to_string(diagnostic.column));
+  out.append(": ").append(Display(kind)).append(": ").append(diagnostic.message).append("\n");
+}
+
+}  // namespace
+
+void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic) {
+  std::string line;
+  AppendDiagnosticLine(line, tool, diagnostic);
   std::fputs(line.c_str(), err);
+}
+
+void PrintDiagnostics(std::FILE* err, std::string_view tool,
+                      const std::vector<Diagnostic>& diagnostics) {
+  constexpr std::size_t kChunk = 1 << 16;
+  std::string lines;
+  lines.reserve(2 * kChunk);
+  const auto flush = [&] {
+    std::fwrite(lines.data(), 1, lines.size(), err);
+    lines.clear();
+  };
+  for (const Diagnostic& diagnostic : diagnostics) {
+    const std::size_t start = lines.size();
+    AppendDiagnosticLine(lines, tool, diagnostic);
+    // What fputs would write of the line: up to a NUL a message may hold.
+    const std::size_t nul = lines.find('\0', start);
+    if (nul != std::string::npos) lines.resize(nul);
+    if (lines.size() >= kChunk) flush();
+  }
+  if (!lines.empty()) flush();
 }
 
 int PrintError(std::string_view tool, std::string_view message) {

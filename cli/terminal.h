@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "core/text/diagnostic.h"
 
@@ -18,6 +19,11 @@ bool StdinIsTerminal();
 // without the line or the column when it is 0, and "TOOL: KIND: MESSAGE" when it names no file;
 // KIND is texts::ErrorWord, texts::WarningWord or texts::NoteWord.
 void PrintDiagnostic(std::FILE* err, std::string_view tool, const Diagnostic& diagnostic);
+// The lines of diagnostics in their order, as PrintDiagnostic writes them, gathered into a few
+// large writes: standard error is unbuffered, and a batch may warn hundreds of thousands of
+// times.
+void PrintDiagnostics(std::FILE* err, std::string_view tool,
+                      const std::vector<Diagnostic>& diagnostics);
 
 // Exit status of an error that ended the run: a file that could not be read or written, ...
 inline constexpr int kFailedStatus = 2;

@@ -1,5 +1,6 @@
 #include "core/catalog/tbm_export.h"
 
+#include <array>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -51,6 +52,14 @@ TbmSourceTexts TbmBuilder::Collect(const std::string& path, std::string_view nam
   return CollectWith(path, name, source, blocks, &translator);
 }
 
+TbmSourceTexts TbmBuilder::Collect(const std::string& path, std::string_view name,
+                                   const TStringList& source, const XstrBlocks& blocks,
+                                   const TranslationOf& translation) const {
+  const Translator translator{[&](std::size_t k, const XstrStatement&, std::string& out,
+                                  std::vector<Diagnostic>&) { return translation(k, out); }};
+  return CollectWith(path, name, source, blocks, &translator);
+}
+
 void TbmBuilder::AddSource(const std::string& path, std::string_view name,
                            const TStringList& source, const XstrBlocks& blocks,
                            const TbmSection& table, const std::string&) {
@@ -73,6 +82,21 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
   const bool pack = texts_ == Texts::Translations;
   const LineSpan listed =
       pack && defaults_ != nullptr && IsMissionFile(path) ? MissionInfoLines(source) : LineSpan{};
+  // The pieces of each item in texts.bytes (its text, translation and field), viewed once all
+  // are there. The field is a copy: the source's lines are not kept until Accept.
+  struct Piece {
+    std::size_t begin = 0, size = 0;
+  };
+  std::vector<std::array<Piece, 3>> pieces;
+  texts.items.reserve(blocks.statements.size());
+  pieces.reserve(blocks.statements.size());
+  const auto keep = [&texts](std::string_view piece) {
+    const Piece at{texts.bytes.size(), piece.size()};
+    texts.bytes.insert(texts.bytes.end(), piece.begin(), piece.end());
+    return at;
+  };
+  std::string text;
+  std::string translation;
   for (std::size_t k = 0; k < blocks.statements.size(); ++k) {
     const XstrStatement& statement = blocks.statements[k];
     if (!statement.hasText || !statement.textClosed) continue;
@@ -85,20 +109,33 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
     item.line = statement.xstr.line + 1;
     item.listed = statement.kind == StatementKind::Xstr && listed.Holds(statement.xstr.line);
     const FieldLimit limit = LimitOf(source, statement);
-    item.field = limit.field;  // a copy: the source's lines are not kept until Accept
     item.limit = limit.bytes;
     std::size_t bad = 0;
-    if (!DecodeText(conversion_, codePage_, StatementText(source, statement), item.text, bad)) {
+    if (!DecodeText(conversion_, codePage_, StatementText(source, statement), text, bad)) {
       texts.warnings.push_back({Severity::Warning, path, item.line, 0,
                                 std::string(Display(texts::TextDoesNotDecode))});
       continue;
     }
+    std::array<Piece, 3> at{keep(text), Piece{}, keep(limit.field)};
     if (pack) {
       item.translated = translator != nullptr &&
-                        translator->of(k, statement, item.translation, texts.warnings) &&
-                        item.translation != item.text;
+                        translator->of(k, statement, translation, texts.warnings) &&
+                        translation != text;
+      if (item.translated) at[1] = keep(translation);
     }
-    texts.items.push_back(std::move(item));
+    texts.items.push_back(item);
+    pieces.push_back(at);
+  }
+  const char* const bytes = texts.bytes.data();
+  for (std::size_t i = 0; i < texts.items.size(); ++i) {
+    TbmSourceTexts::Item& item = texts.items[i];
+    const auto view = [bytes](Piece piece) {
+      return piece.size == 0 ? std::string_view()
+                             : std::string_view(bytes + piece.begin, piece.size);
+    };
+    item.text = view(pieces[i][0]);
+    item.translation = view(pieces[i][1]);
+    item.field = view(pieces[i][2]);
   }
   return texts;
 }
@@ -117,16 +154,19 @@ void TbmBuilder::Accept(TbmSourceTexts source) {
       seen_.try_emplace(number);
       if (!item.translated) continue;
     }
-    std::string& text = pack ? item.translation : item.text;
+    const std::string_view text = pack ? item.translation : item.text;
     const auto found = first_.find(number);
     if (found != first_.end()) {
       // Another occurrence: the same text is the same entry; another one is left out.
-      const First& first = found->second;
+      First& first = found->second;
       if (first.text != text) {
-        warnings_.push_back(
-            {Severity::Warning, source.path, item.line, 0,
-             Fill(Display(pack ? texts::TbmNumberTwoTranslations : texts::TbmNumberTwoTexts),
-                  {std::to_string(number), first.path, std::to_string(first.line)})});
+        // The message names the number's first occurrence alone: filled once for all of them.
+        if (first.otherText.empty()) {
+          first.otherText =
+              Fill(Display(pack ? texts::TbmNumberTwoTranslations : texts::TbmNumberTwoTexts),
+                   {std::to_string(number), first.path, std::to_string(first.line)});
+        }
+        warnings_.push_back({Severity::Warning, source.path, item.line, 0, first.otherText});
         ++twoWays_;
       }
       continue;
@@ -144,8 +184,8 @@ void TbmBuilder::Accept(TbmSourceTexts source) {
                            Fill(Display(texts::OverFieldLimit),
                                 {item.field, std::to_string(item.limit), std::to_string(bytes)})});
     }
-    first_.emplace(number, First{source.path, item.line, text});
-    group.entries.push_back({number, std::move(text)});
+    first_.emplace(number, First{source.path, item.line, std::string(text), {}});
+    group.entries.push_back({number, std::string(text)});
   }
   groups_.push_back(std::move(group));
 }
@@ -177,11 +217,26 @@ std::vector<Diagnostic> TbmBuilder::Warnings() const {
   std::vector<Diagnostic> all;
   if (defaults_ != nullptr) all = defaults_->warnings;
   all.insert(all.end(), warnings_.begin(), warnings_.end());
-  if (numberless_ > 0) {
-    all.push_back({Severity::Warning, {}, 0, 0,
-                   Fill(Display(texts::TbmWithoutNumber), {std::to_string(numberless_)})});
-  }
+  AppendNumberless(all);
   return all;
+}
+
+std::vector<Diagnostic> TbmBuilder::TakeWarnings() {
+  std::vector<Diagnostic> all = std::move(warnings_);
+  warnings_.clear();
+  if (defaults_ != nullptr && !defaults_->warnings.empty()) {
+    all.insert(all.begin(), defaults_->warnings.begin(), defaults_->warnings.end());
+  }
+  AppendNumberless(all);
+  numberless_ = 0;
+  return all;
+}
+
+void TbmBuilder::AppendNumberless(std::vector<Diagnostic>& warnings) const {
+  if (numberless_ > 0) {
+    warnings.push_back({Severity::Warning, {}, 0, 0,
+                        Fill(Display(texts::TbmWithoutNumber), {std::to_string(numberless_)})});
+  }
 }
 
 std::size_t TbmBuilder::EntryCount() const { return first_.size(); }
@@ -196,7 +251,7 @@ std::string WriteDefaultTable(const std::vector<TbmSource>& sources, int codePag
   for (const TbmSource& source : sources) {
     builder.AddSource(source.path, source.name, source.lines, source.blocks);
   }
-  warnings = builder.Warnings();
+  warnings = builder.TakeWarnings();
   return builder.Write("default");
 }
 

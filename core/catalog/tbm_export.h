@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,22 +31,31 @@
 namespace tarnex {
 
 // A source's numbered texts as a TbmBuilder collects them, before they meet the batch's others.
+// The items' texts are views into bytes, which the whole collects (one buffer for a source's
+// hundreds of texts, not a string each): it moves, and is not copied.
 struct TbmSourceTexts {
   struct Item {
     int number = 0;
-    int line = 0;              // of its statement, from 1
-    std::string text;          // the source's text, decoded
-    bool translated = false;   // (a pack) it has a translation other than its text
-    std::string translation;
-    std::string field;         // the field the engine reads the text into, and ...
-    std::uint32_t limit = 0;   // ... the bytes it keeps of it (0: no limit is known)
-    bool listed = false;       // a mission's listed text (mission_info.h)
+    int line = 0;                  // of its statement, from 1
+    std::string_view text;         // the source's text, decoded
+    bool translated = false;       // (a pack) it has a translation other than its text ...
+    std::string_view translation;  // ... this one (empty when not translated)
+    std::string_view field;        // the field the engine reads the text into, and ...
+    std::uint32_t limit = 0;       // ... the bytes it keeps of it (0: no limit is known)
+    bool listed = false;           // a mission's listed text (mission_info.h)
   };
   std::string path;
   std::string name;
   std::vector<Item> items;
   std::vector<Diagnostic> warnings;  // the texts that do not decode
   std::size_t numberless = 0;
+  std::vector<char> bytes;  // what the items view
+
+  TbmSourceTexts() = default;
+  TbmSourceTexts(TbmSourceTexts&&) = default;
+  TbmSourceTexts& operator=(TbmSourceTexts&&) = default;
+  TbmSourceTexts(const TbmSourceTexts&) = delete;
+  TbmSourceTexts& operator=(const TbmSourceTexts&) = delete;
 };
 
 class TbmBuilder {
@@ -78,6 +88,12 @@ class TbmBuilder {
   // on several threads (Collect is const) and adds them in their order.
   TbmSourceTexts Collect(const std::string& path, std::string_view name, const TStringList& source,
                          const XstrBlocks& blocks, const TranslatedSource& translated) const;
+  // The same, for a batch that holds each statement's new text rather than a translated
+  // source: translation(k, out) sets out to the k-th statement's translation as DecodeText gives
+  // it, or returns false when the statement keeps its text.
+  using TranslationOf = std::function<bool(std::size_t statement, std::string& out)>;
+  TbmSourceTexts Collect(const std::string& path, std::string_view name, const TStringList& source,
+                         const XstrBlocks& blocks, const TranslationOf& translation) const;
   void Accept(TbmSourceTexts texts);
 
   // For a pack: the #default entries that the game reads beside it. A mission's listed text
@@ -90,6 +106,10 @@ class TbmBuilder {
   // The warnings so far (those of the #default tables read beside a pack first), and the one
   // that counts the statements without a number last.
   std::vector<Diagnostic> Warnings() const;
+  // The same, moved out of the builder rather than copied (a batch of many sources warns
+  // hundreds of thousands of times; the #default tables' warnings are copied), for a caller
+  // that asks once: the builder holds none after.
+  std::vector<Diagnostic> TakeWarnings();
 
   std::size_t EntryCount() const;      // entries the table holds
   std::size_t Untranslated() const;  // numbers of a pack left out (no translation, or refused)
@@ -100,10 +120,13 @@ class TbmBuilder {
     std::string path;
     int line = 0;
     std::string text;  // the text written: the source's, decoded, or its translation
+    std::string otherText;  // the warning of an occurrence with another text, once made
   };
   // The translation of the k-th statement (false: none).
   struct Translator;
   void WarnIfNotListed(const std::string& path, const TbmSourceTexts::Item& item);
+  // The warning that counts the statements without a number, when there are.
+  void AppendNumberless(std::vector<Diagnostic>& warnings) const;
   TbmSourceTexts CollectWith(const std::string& path, std::string_view name,
                              const TStringList& source, const XstrBlocks& blocks,
                              const Translator* translator) const;

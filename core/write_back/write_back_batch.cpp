@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
 
 #include "core/catalog/tbm_export.h"
 #include "core/catalog/tbm_languages.h"
 #include "core/memory/parallel_for.h"
+#include "core/platform/decode_text.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
@@ -17,6 +19,7 @@
 #include "core/text/texts.h"
 #include "core/write_back/merge.h"
 #include "core/xstr/report_format.h"
+#include "core/xstr/sexp_statements.h"
 #include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {
@@ -44,7 +47,85 @@ struct Buffers {
   EditedScratch edited;
   TStringList mergedLines;  // for a table: the merged source, as its translated version
   XstrBlocks mergedBlocks;
+  std::vector<std::uint32_t> replacementOf;  // for a table: each statement's replacement
+  std::string joined;                        // ... and its lines, joined
 };
+
+// The code page that a table's texts are decoded from.
+int TableCodePage(const WriteBackRequest& request) {
+  return request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8
+                                                  : CurrentPlatform().ActiveCodePage().Number();
+}
+
+// The source's texts for a table, with the translations that its merged form, the source's
+// translated version, holds: merged and read again, the statements found anew.
+TbmSourceTexts CollectMerged(const WriteBackRequest& request, const std::string& source,
+                             Buffers& buffers, const SourceMerge& pair, int textsChanged,
+                             const TbmBuilder& table) {
+  const std::string_view merged =
+      textsChanged == 0 ? buffers.source.Bytes() : (pair.Merge(buffers.merged), buffers.merged);
+  ByteBuffer bytes;
+  bytes.reserve(merged.size() + 1);
+  bytes.append(merged);
+  buffers.mergedLines.AssignText(std::move(bytes));
+  Platform& platform = CurrentPlatform();
+  FindXstrBlocks(buffers.mergedLines, SearchCodePage(request.encoding, platform.ActiveCodePage()),
+                 buffers.mergedBlocks);
+  return table.Collect(
+      source, platform.Conversion().FileNameInUtf8(ExtractFileName(source)), buffers.source,
+      buffers.blocks, TranslatedSource{source, buffers.mergedLines, buffers.mergedBlocks});
+}
+
+// The same, each statement's translation taken from its replacement, decoded: what the merged
+// form holds there, without merging and finding the statements again. The replacements hold
+// no '"' (the merge refuses it) and whole characters, so the merged form has the source's
+// XSTR statements; its sexp statements could differ (a line break in a text that a ";"
+// comment holds is read as code after it), so a source whose bytes or new texts hold the
+// sexps' mark is read through its merged form, as is one with a new text that does not decode
+// (its warning names a line of the merged form).
+TbmSourceTexts CollectTable(const WriteBackRequest& request, const std::string& source,
+                            Buffers& buffers, const EditedTexts& reader, const SourceMerge& pair,
+                            int textsChanged, const TbmBuilder& table) {
+  constexpr auto kNone = static_cast<std::uint32_t>(-1);
+  const std::vector<Replacement>& replacements = reader.Replacements();
+  bool direct = !HoldsSexpMark(buffers.source.Text());
+  buffers.replacementOf.assign(buffers.blocks.statements.size(), kNone);
+  for (std::size_t i = 0; i < replacements.size() && direct; ++i) {
+    const Replacement& replacement = replacements[i];
+    buffers.replacementOf[replacement.statement] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t k = 0; k < replacement.lineCount; ++k) {
+      if (HoldsSexpMark(reader.Line(replacement, k))) direct = false;
+    }
+  }
+  if (!direct) return CollectMerged(request, source, buffers, pair, textsChanged, table);
+
+  Platform& platform = CurrentPlatform();
+  TextConversion& conversion = platform.Conversion();
+  const int codePage = TableCodePage(request);
+  bool undecoded = false;
+  TbmSourceTexts texts = table.Collect(
+      source, conversion.FileNameInUtf8(ExtractFileName(source)), buffers.source, buffers.blocks,
+      [&](std::size_t statement, std::string& out) {
+        const std::uint32_t r = buffers.replacementOf[statement];
+        if (r == kNone) return false;  // the source's text stands
+        const Replacement& replacement = replacements[r];
+        std::string_view text = reader.Line(replacement, 0);
+        if (replacement.lineCount > 1) {
+          // The merge's line breaks, whichever bytes it takes, decode to '\n'.
+          buffers.joined.assign(text);
+          for (std::uint32_t k = 1; k < replacement.lineCount; ++k) {
+            buffers.joined.append(1, '\n').append(reader.Line(replacement, k));
+          }
+          text = buffers.joined;
+        }
+        std::size_t bad = 0;
+        if (DecodeText(conversion, codePage, text, out, bad)) return true;
+        undecoded = true;
+        return false;
+      });
+  if (!undecoded) return texts;
+  return CollectMerged(request, source, buffers, pair, textsChanged, table);
+}
 
 // Appends the problems that a reader found in file.
 void AppendProblems(std::vector<Diagnostic>& to, std::vector<Diagnostic> problems,
@@ -66,19 +147,8 @@ void MergePair(const WriteBackRequest& request, const std::string& source, bool 
   checked.texts = pair.Texts();
   checked.textsChanged = pair.TextsChanged();
   if (checked.errors == 0 && write && table != nullptr) {
-    // The merged source is the source's translated version, read while the pair is at hand.
-    const std::string_view merged =
-        checked.textsChanged == 0 ? buffers.source.Bytes() : (pair.Merge(buffers.merged), buffers.merged);
-    ByteBuffer bytes;
-    bytes.reserve(merged.size() + 1);
-    bytes.append(merged);
-    buffers.mergedLines.AssignText(std::move(bytes));
-    Platform& platform = CurrentPlatform();
-    FindXstrBlocks(buffers.mergedLines,
-                   SearchCodePage(request.encoding, platform.ActiveCodePage()), buffers.mergedBlocks);
-    checked.tableTexts = table->Collect(
-        source, platform.Conversion().FileNameInUtf8(ExtractFileName(source)), buffers.source,
-        buffers.blocks, TranslatedSource{source, buffers.mergedLines, buffers.mergedBlocks});
+    checked.tableTexts =
+        CollectTable(request, source, buffers, reader, pair, checked.textsChanged, *table);
   } else if (checked.errors == 0 && write) {
     const std::string_view bytes = buffers.source.Bytes();
     if (checked.textsChanged != 0) pair.Merge(buffers.merged);
@@ -128,7 +198,17 @@ WriteBackResult WriteTable(const WriteBackRequest& request, std::vector<Checked>
                            Done done) {
   Platform& platform = CurrentPlatform();
   for (Checked& pair : checked) builder.Accept(std::move(pair.tableTexts));
-  for (Diagnostic& warning : builder.Warnings()) result.problems.push_back(std::move(warning));
+  // The pairs' problems, then the table's warnings: the longer list takes the other in (a batch
+  // may warn hundreds of thousands of times), into the room its growth left where it can.
+  std::vector<Diagnostic> warnings = builder.TakeWarnings();
+  if (warnings.size() > result.problems.size()) {
+    warnings.insert(warnings.begin(), std::make_move_iterator(result.problems.begin()),
+                    std::make_move_iterator(result.problems.end()));
+    result.problems = std::move(warnings);
+  } else {
+    result.problems.insert(result.problems.end(), std::make_move_iterator(warnings.begin()),
+                           std::make_move_iterator(warnings.end()));
+  }
   result.warnings = static_cast<int>(result.problems.size()) - result.errors;
   result.tableEntries = builder.EntryCount();
   result.tableUntranslated = builder.Untranslated();
@@ -178,7 +258,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   const auto done = [&](WriteBackOutcome outcome) {
     result.outcome = outcome;
     result.summary = edited.Summary(result);
-    return result;
+    return std::move(result);  // the batch's last step: its problems are not copied
   };
   {
     std::vector<Diagnostic> shared;
@@ -197,10 +277,8 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   TbmDefaults defaults;  // beside the table: its missions' listed texts are checked against them
   if (!request.table.empty()) {
     Platform& platform = CurrentPlatform();
-    table = std::make_unique<TbmBuilder>(
-        TbmBuilder::Texts::Translations,
-        request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : platform.ActiveCodePage().Number(),
-        platform.Conversion());
+    table = std::make_unique<TbmBuilder>(TbmBuilder::Texts::Translations,
+                                         TableCodePage(request), platform.Conversion());
     defaults = ReadTbmDefaultsBeside(request.table, platform.Conversion());
     table->CheckListedTexts(&defaults);
   }

@@ -478,6 +478,8 @@ std::string_view SexpOperator(StatementKind kind) {
   return {};
 }
 
+bool HoldsSexpMark(std::string_view bytes) { return FindBytes(bytes, kMark, 0) != npos; }
+
 void FindSexpStatements(const TStringList& source, XstrBlocks& found) {
   found.firstSexp = static_cast<std::uint32_t>(found.statements.size());
   SexpReader(source, found).Read();

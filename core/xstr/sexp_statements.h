@@ -47,4 +47,8 @@ std::string_view SexpOperator(StatementKind kind);
 // their statements already (FindXstrBlocks calls it).
 void FindSexpStatements(const TStringList& source, XstrBlocks& found);
 
+// True when bytes hold "-xstr", which every operator's name has: FindSexpStatements reads
+// nothing of a source without it.
+bool HoldsSexpMark(std::string_view bytes);
+
 }  // namespace tarnex

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/terminal.h"
@@ -98,6 +99,29 @@ TEST(TerminalTest, ADiagnosticIsWrittenWithThePartsItHas) {
     PrintDiagnostic(err.get(), "tarnex-merge", c.diagnostic);
     EXPECT_EQ(err.Text(), c.written);
   }
+}
+
+// A list of diagnostics, written in a few large writes, gives the bytes of each written alone,
+// in order: past the writes' size, and up to a NUL that a message holds, as fputs stops there.
+TEST(TerminalTest, AListOfDiagnosticsIsWrittenAsEachAlone) {
+  std::vector<Diagnostic> list;
+  for (int k = 0; k < 5000; ++k) {
+    list.push_back({Severity::Warning, "out/a.fs2.po", k, k % 3, "number " + std::to_string(k)});
+    if (k % 1000 == 7) list.push_back({Severity::Error, "", 0, 0, std::string("cut\0here", 8)});
+    if (k % 1000 == 9) list.push_back({Severity::Note, "m.fs2", 3, 15, ""});
+  }
+  Stream alone;
+  for (const Diagnostic& diagnostic : list) {
+    PrintDiagnostic(alone.get(), "tarnex-merge", diagnostic);
+  }
+  Stream together;
+  PrintDiagnostics(together.get(), "tarnex-merge", list);
+  const std::string expected = alone.Text();
+  EXPECT_GT(expected.size(), std::size_t{1} << 17);
+  EXPECT_EQ(together.Text(), expected);
+  Stream none;
+  PrintDiagnostics(none.get(), "tarnex-merge", {});
+  EXPECT_EQ(none.Text(), "");
 }
 
 }  // namespace

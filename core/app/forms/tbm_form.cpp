@@ -4,6 +4,7 @@
 
 #include "core/app/forms/tbm_form.h"
 
+#include <iterator>
 #include <utility>
 
 #include "core/app/session.h"
@@ -139,8 +140,9 @@ ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSetting
     FindXstrBlocks(lines, search, blocks);
     translations.AddSource(builder, source, name, lines, blocks, search);
   }
-  const std::vector<Diagnostic> left = builder.Warnings();
-  warnings.insert(warnings.end(), left.begin(), left.end());
+  std::vector<Diagnostic> left = builder.TakeWarnings();
+  warnings.insert(warnings.end(), std::make_move_iterator(left.begin()),
+                  std::make_move_iterator(left.end()));
 
   std::vector<std::pair<std::string, std::string>> files;  // path, bytes
   files.emplace_back(how.oneFile, builder.Write(section));
