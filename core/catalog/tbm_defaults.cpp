@@ -22,7 +22,8 @@ std::string Lowered(std::string_view text) {
 }
 
 // Reads the #default section of the table at path into defaults, replacing earlier entries of
-// its numbers; a table that cannot be read, or a section with errors, is a warning instead.
+// its numbers; a table that cannot be read, or a #default section with errors, is a warning
+// instead, and a table without one is passed over.
 void Add(const std::string& path, TextConversion& conversion, TbmDefaults& defaults) {
   ByteBuffer bytes;
   try {
@@ -33,6 +34,8 @@ void Add(const std::string& path, TextConversion& conversion, TbmDefaults& defau
   }
   const TbmSection section =
       ReadTbmSection(bytes.view(), "default", TbmKindOf(path), TbmEncoding::Utf8, conversion);
+  // Another language's table (an older one may be windows-1252) is no concern of the check.
+  if (!section.found) return;
   if (section.HasErrors()) {
     for (Diagnostic problem : section.diagnostics) {
       if (!problem.IsError()) continue;

@@ -303,8 +303,8 @@ TEST(TableWriteBackTest, TheTranslationsAsAPackWithTheLanguagesDefinition) {
 
 // A pack beside the mod's #default tables: a mission's listed text (its name, its description)
 // whose number has another text there is a warning that names the mission; the texts outside
-// "#Mission Info", a campaign's, the pack's own old #default and line ends do not count, and a
-// broken table beside it is a warning too.
+// "#Mission Info", a campaign's, the pack's own old #default, another language's table and line
+// ends do not count, and a broken #default beside it is a warning too.
 TEST(TableWriteBackTest, AMissionsListedTextWhoseDefaultEntryDiffersIsAWarning) {
   const test::TempDir dir;
   const std::string mission = dir.Write(
@@ -316,6 +316,7 @@ TEST(TableWriteBackTest, AMissionsListedTextWhoseDefaultEntryDiffersIsAWarning) 
   dir.Write("a_mod-tlc.tbm", "#default\n2, \"Two\nlines\"\n3, \"Him\"\n#End\n");
   dir.Write("b_mod-tlc.tbm", "#default\n2,\n#End\n");
   dir.Write("tstrings_ja-tlc.tbm", "#default\n2, \"Other\"\n#End\n");  // the pack, replaced
+  dir.Write("old_fr-tlc.tbm", "#French\n3, \"Caf\xE9\"\n#End\n");  // windows-1252, no #default
   const std::string catalog = dir.Write(
       "all.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                 "msgid \"Name\"\nmsgstr \"NAME\"\n");
