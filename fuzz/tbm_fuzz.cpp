@@ -25,6 +25,7 @@
 #include "core/catalog/tbm_writer.h"
 #include "core/platform/platform.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/input_stream.h"
 #include "tests/support/model_tbm.h"
 #include "tests/support/tbm_model.h"
 
@@ -32,33 +33,9 @@ namespace {
 
 using tarnex::fuzz::Check;
 
-// The input's bytes, then xorshift seeded from them.
-class Stream {
- public:
-  Stream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
-    std::uint32_t seed = 2166136261U;
-    for (std::size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619U;
-    state_ = seed | 1U;
-  }
-  std::uint32_t Byte() {
-    if (at_ < size_) return data_[at_++];
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_ >> 24;
-  }
-  std::size_t Below(std::size_t n) {
-    if (n <= 1) return 0;
-    const std::uint32_t value = n <= 256 ? Byte() : (Byte() << 16 | Byte() << 8 | Byte());
-    return value % n;
-  }
-  bool OneIn(std::size_t n) { return Below(n) == 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-  std::uint32_t state_;
+// A draw below a bound over 256 takes three bytes.
+struct Stream : tarnex::fuzz::InputStream {
+  Stream(const std::uint8_t* data, std::size_t size) : InputStream(data, size, 3) {}
 };
 
 tarnex::TbmSection ReadAndCompare(const std::string& table, std::string_view section, bool tbl,
