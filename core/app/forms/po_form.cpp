@@ -120,11 +120,7 @@ class Catalogs : public EditedBatch {
   }
 
   std::string Summary(const WriteBackResult& result) const override {
-    return Fill(Display(texts::CatalogSummary),
-                {std::to_string(result.counts.translated), std::to_string(result.counts.fuzzy),
-                 std::to_string(result.counts.untranslated), std::to_string(result.errors),
-                 std::to_string(result.warnings), std::to_string(result.texts),
-                 std::to_string(result.textsChanged)});
+    return TranslationsSummary(result);
   }
 
  private:
@@ -232,6 +228,14 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
             how.listWarnings ? DiagnosticList(warnings, Severity::Warning)
                              : std::vector<std::string>());
   return ExportOutcome::Completed;
+}
+
+std::string TranslationsSummary(const WriteBackResult& result) {
+    return Fill(Display(texts::CatalogSummary),
+                {std::to_string(result.counts.translated), std::to_string(result.counts.fuzzy),
+                 std::to_string(result.counts.untranslated), std::to_string(result.errors),
+                 std::to_string(result.warnings), std::to_string(result.texts),
+                 std::to_string(result.textsChanged)});
 }
 
 std::shared_ptr<EditedBatch> EditedCatalogs(const TextForm& form, const EditedFiles& where) {

@@ -28,6 +28,10 @@ void AppendBuiltCatalog(std::string& out, const PoHeaderFields& header,
 ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const ExportSettings& how,
                              std::vector<Diagnostic>& warnings);
 
+// The summary of a write-back from translations (catalogs, a table): its counts of translated,
+// fuzzy and untranslated texts with the write-back's own.
+std::string TranslationsSummary(const WriteBackResult& result);
+
 // The edited catalogs of a batch: each source's in where.folder, or where.file for all.
 std::shared_ptr<EditedBatch> EditedCatalogs(const TextForm& form, const EditedFiles& where);
 

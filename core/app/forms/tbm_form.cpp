@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/app/forms/po_form.h"
 #include "core/app/session.h"
 #include "core/catalog/tbm_export.h"
 #include "core/catalog/tbm_languages.h"
@@ -61,11 +62,7 @@ class Table : public EditedBatch {
   }
 
   std::string Summary(const WriteBackResult& result) const override {
-    return Fill(Display(texts::CatalogSummary),
-                {std::to_string(result.counts.translated), std::to_string(result.counts.fuzzy),
-                 std::to_string(result.counts.untranslated), std::to_string(result.errors),
-                 std::to_string(result.warnings), std::to_string(result.texts),
-                 std::to_string(result.textsChanged)});
+    return TranslationsSummary(result);
   }
 
  private:
