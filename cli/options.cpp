@@ -11,6 +11,7 @@
 #include "core/app/numbering/number_plan.h"
 #include "core/catalog/po_file.h"
 #include "core/platform/platform.h"
+#include "core/text/ascii_case.h"
 #include "core/text/texts.h"
 
 namespace tarnex::cli {
@@ -632,8 +633,7 @@ std::optional<UsageError> FormNeeds(const TextForm& form, bool oneFileGiven, con
 }  // namespace
 
 bool ParseTableEncoding(const std::string& value, TbmEncoding& encoding) {
-  std::string name;
-  for (const char c : value) name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string name = LowerAscii(value);
   if (name == "utf-8" || name == "utf8") {
     encoding = TbmEncoding::Utf8;
     return true;
@@ -646,8 +646,7 @@ bool ParseTableEncoding(const std::string& value, TbmEncoding& encoding) {
 }
 
 bool ParseEncoding(const std::string& value, ReportEncoding& encoding) {
-  std::string name;
-  for (const char c : value) name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string name = LowerAscii(value);
   if (name == "utf-8" || name == "utf8") {
     encoding = ReportEncoding::Utf8;
     return true;

@@ -6,6 +6,7 @@
 
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
+#include "core/text/ascii_case.h"
 #include "core/text/code_page.h"
 #include "core/text/text_index.h"
 #include "core/text/texts.h"
@@ -22,14 +23,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' ||
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 Diagnostic Problem(PoPlace place, const SystemText& text,
                    std::initializer_list<std::string_view> args = {}) {
@@ -303,8 +296,8 @@ std::optional<std::pair<std::string, std::size_t>> HeaderCharset(std::string_vie
   while (lineBegin < header.size()) {
     const std::size_t lineEnd = std::min(header.find('\n', lineBegin), header.size());
     const std::string_view line = header.substr(lineBegin, lineEnd - lineBegin);
-    if (Lower(line.substr(0, 13)) == "content-type:") {
-      const std::string lower = Lower(line);
+    if (EqualNoCase(line.substr(0, 13), "content-type:")) {
+      const std::string lower = LowerAscii(line);
       const std::size_t at = lower.find("charset=");
       if (at == std::string::npos) return std::nullopt;
       std::size_t begin = at + 8;
@@ -320,7 +313,7 @@ std::optional<std::pair<std::string, std::size_t>> HeaderCharset(std::string_vie
 enum class Charset { Utf8, Cp932, Other };
 
 Charset KindOf(std::string_view charset) {
-  const std::string name = Lower(charset);
+  const std::string name = LowerAscii(charset);
   if (name == "utf-8" || name == "utf8") return Charset::Utf8;
   if (name == "shift_jis" || name == "shift-jis" || name == "sjis" || name == "cp932" ||
       name == "windows-31j") {

@@ -1,7 +1,6 @@
 #include "core/catalog/tbm_defaults.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "core/catalog/tbm_format.h"
@@ -10,16 +9,11 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/platform.h"
+#include "core/text/ascii_case.h"
 #include "core/text/errors.h"
 
 namespace tarnex {
 namespace {
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Reads the #default section of the table at path into defaults, replacing earlier entries of
 // its numbers; a table that cannot be read, or a #default section with errors, is a warning
@@ -59,20 +53,19 @@ TbmDefaults ReadTbmDefaultsBeside(const std::string& pack, TextConversion& conve
   const std::string folder = ExtractFileDir(pack);
   std::vector<std::string> names;
   if (!platform.FilesIn(folder, names)) return defaults;  // no folder: nothing beside
-  const std::string own = Lowered(ExtractFileName(pack));
+  const std::string own = ExtractFileName(pack);
   std::string strings;  // tstrings.tbl, in the case it has
   std::vector<std::string> modular;
   for (const std::string& name : names) {
-    const std::string lowered = Lowered(name);
-    if (lowered == own) continue;
-    if (lowered == "tstrings.tbl") {
+    if (EqualNoCase(name, own)) continue;
+    if (EqualNoCase(name, "tstrings.tbl")) {
       strings = name;
-    } else if (lowered.size() > 8 && lowered.ends_with("-tlc.tbm")) {
+    } else if (name.size() > 8 && EndsWithNoCase(name, "-tlc.tbm")) {
       modular.push_back(name);
     }
   }
   std::sort(modular.begin(), modular.end(),
-            [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });
+            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
   const auto path = [&](const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
   };

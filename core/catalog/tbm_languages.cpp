@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/platform/paths.h"
+#include "core/text/ascii_case.h"
 
 namespace tarnex {
 namespace {
@@ -21,19 +22,6 @@ constexpr TbmLanguage kLanguages[] = {
 constexpr std::string_view kBuiltInSections[] = {"default", "English", "German", "French",
                                                  "Polish"};
 constexpr std::size_t kMaxExtensionBytes = 32;  // the engine's longest extension
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/platform/platform.h"
 #include "core/platform/text_conversion.h"
+#include "core/text/ascii_case.h"
 #include "core/text/texts.h"
 #include "core/text/utf8.h"
 
@@ -17,15 +18,6 @@ constexpr std::size_t kNone = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (std::size_t k = 0; k < prefix.size(); ++k) {
-    if (LowerAscii(text[at + k]) != LowerAscii(prefix[k])) return false;
-  }
-  return true;
-}
 
 // Where the line that begins at from ends (its first CR or LF, or the end) and how many bytes
 // its line end takes (0 at the end of the text).
@@ -160,7 +152,7 @@ class SectionReader {
     std::string tag(1, '#');
     tag += section;
     std::size_t p = SkipBlanks(0);
-    while (p < n && !StartsWithNoCase(text, p, tag)) {
+    while (p < n && !StartsWithNoCase(text.substr(p), tag)) {
       p = text.find('\n', p);
       p = SkipBlanks(p == kNone ? n : p);
     }
@@ -175,7 +167,7 @@ class SectionReader {
         return;
       }
       if (text[p] == '#') {
-        if (!StartsWithNoCase(text, p, "#End")) {
+        if (!StartsWithNoCase(text.substr(p), "#End")) {
           Warning(PlaceOfProcessed(p), texts::TbmSectionEndsHere);
         }
         return;
@@ -368,7 +360,7 @@ class SectionReader {
 }  // namespace
 
 TbmKind TbmKindOf(std::string_view fileName) {
-  return fileName.size() >= 4 && StartsWithNoCase(fileName, fileName.size() - 4, ".tbl")
+  return EndsWithNoCase(fileName, ".tbl")
              ? TbmKind::Tbl
              : TbmKind::Tbm;
 }

@@ -1,3 +1,4 @@
+#include "core/text/ascii_case.h"
 #include "core/xstr/field_limits.h"
 
 #include <algorithm>
@@ -78,18 +79,12 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 FieldLimit KeyLimit(std::string_view key) {
   key = Trimmed(key);
   for (const KeyRow& row : kKeys) {
-    if (SameKey(row.key, key)) return {key, row.buffer - 1};
+    if (EqualNoCase(row.key, key)) return {key, row.buffer - 1};
   }
   return {key, 0};
 }

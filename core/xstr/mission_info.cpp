@@ -1,6 +1,5 @@
+#include "core/text/ascii_case.h"
 #include "core/xstr/mission_info.h"
-
-#include <cctype>
 
 namespace tarnex {
 namespace {
@@ -12,23 +11,11 @@ std::string_view Trimmed(std::string_view line) {
   return line.substr(i);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsMissionFile(std::string_view name) {
   constexpr std::string_view kExtension = ".fs2";
-  return name.size() > kExtension.size() &&
-         StartsWithNoCase(name.substr(name.size() - kExtension.size()), kExtension);
+  return name.size() > kExtension.size() && EndsWithNoCase(name, kExtension);
 }
 
 LineSpan MissionInfoLines(const TStringList& source) {

@@ -8,6 +8,7 @@
 #include "core/catalog/tbm_format.h"
 #include "core/catalog/tbm_reader.h"
 #include "core/catalog/tbm_writer.h"
+#include "core/text/ascii_case.h"
 
 namespace tarnex {
 namespace {
@@ -26,9 +27,7 @@ std::vector<std::string> SectionNames(std::string_view bytes) {
       line.remove_prefix(1);
       const std::size_t word = std::min(line.find_first_of(" \t;"), line.size());
       std::string name(line.substr(0, word));
-      std::string lower = name;
-      for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      if (!name.empty() && lower != "end" && std::find(names.begin(), names.end(), name) == names.end()) {
+      if (!name.empty() && !EqualNoCase(name, "end") && std::find(names.begin(), names.end(), name) == names.end()) {
         names.push_back(std::move(name));
       }
     }
