@@ -81,7 +81,9 @@ TbmSourceTexts TbmBuilder::CollectWith(const std::string& path, std::string_view
   texts.name = name;
   const bool pack = texts_ == Texts::Translations;
   const LineSpan listed =
-      pack && defaults_ != nullptr && IsMissionFile(path) ? MissionInfoLines(source) : LineSpan{};
+      pack && defaults_ != nullptr && !defaults_->entries.empty() && IsMissionFile(path)
+          ? MissionInfoLines(source)
+          : LineSpan{};
   // The pieces of each item in texts.bytes (its text, translation and field), viewed once all
   // are there. The field is a copy: the source's lines are not kept until Accept.
   struct Piece {
