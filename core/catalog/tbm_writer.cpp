@@ -98,6 +98,28 @@ TbmTextProblem CheckTbmText(std::string_view text) {
   return TbmTextProblem::None;
 }
 
+TbmTextProblem CheckDecodedTbmText(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  bool quote = false, zero = false;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t quotes = word ^ (kOnes * '"');
+    quote |= ((quotes - kOnes) & ~quotes & kHighBits) != 0;
+    zero |= ((word - kOnes) & ~word & kHighBits) != 0;
+  }
+  for (; i < text.size(); ++i) {
+    quote |= text[i] == '"';
+    zero |= text[i] == '\0';
+  }
+  if (quote) return TbmTextProblem::Quote;
+  if (zero) return TbmTextProblem::ZeroByte;
+  if (text.size() > kTbmMaxTextBytes) return TbmTextProblem::TooLong;
+  return TbmTextProblem::None;
+}
+
 std::string TbmTextProblemMessage(TbmTextProblem problem, std::string_view text) {
   switch (problem) {
     case TbmTextProblem::Quote:

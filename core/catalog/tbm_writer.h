@@ -35,6 +35,9 @@ enum class TbmTextProblem {
 
 // What keeps text from being an entry's text, the first found in the order above.
 TbmTextProblem CheckTbmText(std::string_view text);
+// The same for a text as DecodeText gives it: UTF-8 already (TextConversion's), each line
+// break one LF, so that only a quote, a zero byte and the length are left to look for.
+TbmTextProblem CheckDecodedTbmText(std::string_view text);
 // The message of a problem (not None) of text, in the platform's display form.
 std::string TbmTextProblemMessage(TbmTextProblem problem, std::string_view text);
 

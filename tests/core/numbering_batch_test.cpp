@@ -304,8 +304,9 @@ TEST(NumberingBatchTest, EveryRealSourceWithoutItsNumbersTakesOneNumberPerText) 
     }
     SourceStatements kept;
     KeepStatements(path, lines, blocks, CurrentPlatform().Conversion(), page.Number(), kept);
-    std::string copy;
-    Renumbered(lines.Bytes(), kept, minusOne, copy);
+    ByteBuffer renumbered;
+    Renumbered(lines.Bytes(), kept, minusOne, renumbered);
+    std::string copy(renumbered.view());
     const std::filesystem::path to = std::filesystem::path(copies.path()) / std::filesystem::relative(path, root);
     std::filesystem::create_directories(to.parent_path());
     test::WriteFile(to.string(), copy);

@@ -64,9 +64,9 @@ Numbered Number(const std::vector<std::string>& texts, const std::vector<std::st
   Numbered numbered;
   numbered.plan = PlanNumbers(sources, tables, rules);
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    std::string out;
+    ByteBuffer out;
     Renumbered(lines[k].Bytes(), sources[k], numbered.plan.sources[k].changes, out);
-    numbered.outputs.push_back(out);
+    numbered.outputs.emplace_back(out.view());
   }
   for (const Diagnostic& d : numbered.plan.problems) numbered.problems.push_back(Rendered(d));
   for (const Diagnostic& d : numbered.plan.notes) numbered.notes.push_back(Rendered(d));

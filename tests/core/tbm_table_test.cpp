@@ -390,17 +390,25 @@ TEST(TbmTableTest, EveryProblemIsFoundWhereverItStands) {
                                  "ab\r\ncd\ref\ngh\r\r\nij"};
   const std::string marks[] = {"\"", std::string(1, '\0'), "\xC3", "\xE3\x81", "\xED\xA0\x80",
                                "\xFF", "\r", "\r\n", "\n"};
+  // The check of decoded texts answers the same for what decoding gives: UTF-8 with LF alone.
+  const auto expectFound = [](const std::string& text) {
+    const TbmTextProblem expected = ProblemByDefinition(text);
+    EXPECT_EQ(CheckTbmText(text), expected) << testing::PrintToString(text);
+    if (IsValidUtf8(text) && text.find('\r') == std::string::npos) {
+      EXPECT_EQ(CheckDecodedTbmText(text), expected) << testing::PrintToString(text);
+    }
+  };
   int checked = 0;
   for (const std::string& filler : fillers) {
     for (const std::string& first : marks) {
       for (std::size_t at = 0; at <= filler.size(); ++at) {
         std::string text = filler;
         text.insert(at, first);
-        EXPECT_EQ(CheckTbmText(text), ProblemByDefinition(text)) << at;
+        expectFound(text);
         for (const std::string& second : marks) {
           std::string two = text;
           two.insert(std::min(two.size(), at + first.size() + 3), second);
-          EXPECT_EQ(CheckTbmText(two), ProblemByDefinition(two));
+          expectFound(two);
           ++checked;
         }
       }
@@ -410,7 +418,7 @@ TEST(TbmTableTest, EveryProblemIsFoundWhereverItStands) {
   for (const std::size_t size : {kTbmMaxTextBytes - 1, kTbmMaxTextBytes, kTbmMaxTextBytes + 1}) {
     for (const std::string& tail : {std::string(), std::string("\r\n"), std::string("\n\r")}) {
       const std::string text = std::string(size - tail.size() + 1, 'a') + tail;
-      EXPECT_EQ(CheckTbmText(text), ProblemByDefinition(text)) << size;
+      expectFound(text);
     }
   }
 }

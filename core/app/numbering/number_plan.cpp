@@ -261,7 +261,7 @@ void KeepStatements(const std::string& path, const TStringList& lines, const Xst
         decoded.assign(1, SourceStatements::kRawMark);
         decoded += text;
       } else {
-        problem = CheckTbmText(decoded);
+        problem = CheckDecodedTbmText(decoded);
       }
       // The texts' offsets are 32 bits: a source whose texts outgrow them is out of memory.
       if (kept.texts.size() + decoded.size() >= kNoText) throw std::bad_alloc();
@@ -425,7 +425,7 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
 }
 
 void Renumbered(std::string_view bytes, const SourceStatements& kept,
-                std::span<const NumberChange> changes, std::string& out) {
+                std::span<const NumberChange> changes, ByteBuffer& out) {
   out.clear();
   out.reserve(bytes.size() + changes.size() * 8);
   // In the order of the bytes: the sexp statements follow the blocks' in the statements' order,
@@ -445,7 +445,8 @@ void Renumbered(std::string_view bytes, const SourceStatements& kept,
     const std::size_t begin = s.numberAt;
     out.append(bytes.substr(from, begin - from));
     char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, change.number).ptr);
+    const char* end = std::to_chars(digits, digits + sizeof digits, change.number).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
     from = begin + (s.numberEnd - s.numberBegin.offset);
   }
   out.append(bytes.substr(from));

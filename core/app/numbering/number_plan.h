@@ -28,6 +28,7 @@
 
 #include "core/app/numbering/number_tables.h"
 #include "core/catalog/tbm_writer.h"
+#include "core/memory/pod_buffer.h"
 #include "core/platform/text_conversion.h"
 #include "core/text/diagnostic.h"
 #include "core/text/string_list.h"
@@ -129,9 +130,10 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
                        int threads = 1);
 
 // The bytes of a source (those kept was kept from) with its changes: the sign and digits of each
-// changed statement's number replaced by the new number, every other byte as it was.
+// changed statement's number replaced by the new number, every other byte as it was. Into a
+// buffer of whole pages, which the system copies into a file at the speed of an aligned copy.
 void Renumbered(std::string_view bytes, const SourceStatements& kept,
-                std::span<const NumberChange> changes, std::string& out);
+                std::span<const NumberChange> changes, ByteBuffer& out);
 
 // The #default table of the batch once numbered: for each source (named by name, UTF-8), each
 // number its statements have, the first time the batch has it, with its first statement's

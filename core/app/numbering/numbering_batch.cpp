@@ -121,7 +121,7 @@ class SourceReader {
   }
 
   // Calls work(bytes, scratch) with the bytes of source k on the thread worker, scratch a
-  // string of that thread's.
+  // buffer of that thread's.
   template <typename Work>
   void WithBytes(std::size_t k, int worker, Work work) {
     Buffers& buffers = buffers_[static_cast<std::size_t>(worker)];
@@ -139,7 +139,7 @@ class SourceReader {
     TStringList lines;
     XstrBlocks blocks;
     ByteBuffer bytes;
-    std::string scratch;
+    ByteBuffer scratch;
   };
   struct Read {
     std::size_t size;
@@ -268,11 +268,11 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
       return;
     }
     const std::size_t k = item - first;
-    reader.WithBytes(k, worker, [&](std::string_view old, std::string& renumbered) {
+    reader.WithBytes(k, worker, [&](std::string_view old, ByteBuffer& renumbered) {
       const std::vector<NumberChange>& changes = plan.sources[k].changes;
       if (!changes.empty()) Renumbered(old, kept[k], changes, renumbered);
-      AddSourceFiles(request, request.sources[k], old,
-                     changes.empty() ? old : std::string_view(renumbered), files[k]);
+      AddSourceFiles(request, request.sources[k], old, changes.empty() ? old : renumbered.view(),
+                     files[k]);
     });
   });
   std::vector<std::string> others;
