@@ -119,6 +119,15 @@ run_ids() {
 }
 alternate run_merge run_ids empty_merged empty_numbered
 merge_us=$first_us ids_us=$second_us
+# And against the write-back of reports with every text edited, which, like the numbering,
+# changes every statement of every source.
+if [ ! -d "$work/edited" ]; then
+  mkdir "$work/edited"
+  for f in "$work/out"/*; do LC_ALL=C sed 's/XSTR("/XSTR("T/' "$f" >"$work/edited/$(basename "$f")"; done
+fi
+run_merge_edited() { "$merge" -y -r "$work/edited" -o "$work/merged" "$work/many300k"/* >/dev/null 2>&1; }
+alternate run_merge_edited run_ids empty_merged empty_numbered
+edited_us=$first_us ids2_us=$second_us
 empty_numbered
 /usr/bin/time -o "$work/peak" -f %M "$ids" -y --default-table "$work/numbered/tstrings_bench-tlc.tbm" \
   -o "$work/numbered" "$work/minus1"/* >/dev/null 2>&1
@@ -126,6 +135,8 @@ peak_kb=$(tail -1 "$work/peak")
 awk -v m="$merge_us" -v i="$ids_us" -v p="$peak_kb" -v c="$corpus_bytes" 'BEGIN {
   printf "numbering of 1001 x 300 KB, every number -1: tarnex-ids %.3f s   write-back %.3f s   ids/merge %.2f\n", i / 1e6, m / 1e6, i / m
   printf "peak memory of the numbering: %.1f MiB for %.1f MiB of sources\n", p / 1024, c / 1048576 }'
+awk -v e="$edited_us" -v i="$ids2_us" 'BEGIN {
+  printf "numbering against the write-back with every text edited: tarnex-ids %.3f s   write-back %.3f s   ids/merge %.2f\n", i / 1e6, e / 1e6, i / e }'
 
 # The catalogs: the PO export of 1001 x 300 KB against the report export, and the PO write-back
 # with every entry translated against cat of the sources and the catalogs.
