@@ -1,5 +1,7 @@
 #include "core/write_back/source_batch.h"
 
+#include <algorithm>
+#include <thread>
 #include <unordered_set>
 
 #include "core/platform/errors.h"
@@ -31,6 +33,11 @@ std::string FolderKey(const std::string& folder) {
 }
 
 }  // namespace
+
+int BatchThreads() {
+  const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min(CurrentPlatform().Threads(), machine));
+}
 
 std::string BackupPathOf(const std::string& source) { return source + "~"; }
 

@@ -28,6 +28,9 @@ std::string BackupPathOf(const std::string& source);
 // Where the new content of source goes.
 std::string TargetOf(const SourceBatch& batch, const std::string& source);
 
+// Threads for the work on a batch's sources: as many as the platform allows and the machine has.
+int BatchThreads();
+
 // Raises what a batch refuses before anything is read: too many sources, a backup that would
 // replace another source (EWriteBackRequest), an output folder that holds a source, however
 // either is written, unless only checking (EWriteBackRequest).

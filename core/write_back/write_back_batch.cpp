@@ -4,7 +4,6 @@
 #include <atomic>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 #include "core/catalog/tbm_export.h"
 #include "core/catalog/tbm_languages.h"
@@ -184,12 +183,6 @@ void CheckPair(const WriteBackRequest& request, const std::string& source, bool 
   checked.matched = std::move(reading.matched);
 }
 
-// Threads for a batch: as many as the platform allows and the machine has.
-int Threads() {
-  const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::max(1, std::min(CurrentPlatform().Threads(), machine));
-}
-
 // The table of a batch that passed: each source's texts, collected with its merged form as its
 // translated version, added in the order of the sources.
 template <typename Done>
@@ -283,7 +276,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
     table->CheckListedTexts(&defaults);
   }
   {
-    const int threads = Threads();
+    const int threads = BatchThreads();
     std::vector<Buffers> buffers(static_cast<std::size_t>(threads));
     std::atomic<bool> failed = request.checkOnly;
     ParallelFor(count, threads, [&](std::size_t k, int worker) {

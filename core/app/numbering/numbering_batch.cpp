@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 #include "core/memory/parallel_for.h"
 #include "core/memory/pod_buffer.h"
@@ -20,12 +19,6 @@ namespace tarnex {
 namespace {
 
 std::string Decimal(long long number) { return std::to_string(number); }
-
-// Threads for the work on the sources: as many as the platform allows and the machine has.
-int Threads() {
-  const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::max(1, std::min(CurrentPlatform().Threads(), machine));
-}
 
 // A fingerprint of a file's bytes, to tell whether a source read twice is the same both times:
 // its words mixed into eight lanes that do not wait for each other (as many multiplications
@@ -181,7 +174,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   if (result.errors > 0) return result;
 
   // What the plan needs of each source, kept while the sources come and go one by one.
-  const int threads = Threads();
+  const int threads = BatchThreads();
   SourceReader reader(request, loaded, threads);
   std::vector<SourceStatements> kept(count);
   ParallelFor(count, threads, [&](std::size_t k, int worker) {
