@@ -67,10 +67,8 @@ int Run(int argc, char** argv) {
                     std::string(kProgram));
   try {
     const tarnex::NumberingResult result = tarnex::GiveNumbers(request, ui);
-    for (const tarnex::Diagnostic& problem : result.problems) {
-      cli::PrintDiagnostic(stderr, kProgram, problem);
-    }
-    for (const tarnex::Diagnostic& note : result.notes) cli::PrintDiagnostic(stdout, kProgram, note);
+    cli::PrintDiagnostics(stderr, kProgram, result.problems);
+    cli::PrintDiagnostics(stdout, kProgram, result.notes);
     for (const std::string& line : result.sourceLines) std::printf("%s\n", line.c_str());
     if (!result.summary.empty()) std::printf("%s\n", result.summary.c_str());
     switch (result.outcome) {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/platform/decode_text.h"
+#include "core/platform/paths.h"
 #include "core/platform/platform.h"
 #include "core/text/texts.h"
-#include "core/platform/paths.h"
 #include "core/xstr/field_limits.h"
 #include "core/xstr/mission_info.h"
 
@@ -215,30 +215,24 @@ std::string TbmBuilder::Write(std::string_view section) const {
   return out;
 }
 
-std::vector<Diagnostic> TbmBuilder::Warnings() const {
-  std::vector<Diagnostic> all;
-  if (defaults_ != nullptr) all = defaults_->warnings;
-  all.insert(all.end(), warnings_.begin(), warnings_.end());
-  AppendNumberless(all);
-  return all;
-}
+std::vector<Diagnostic> TbmBuilder::Warnings() const { return AllWarnings(warnings_); }
 
 std::vector<Diagnostic> TbmBuilder::TakeWarnings() {
-  std::vector<Diagnostic> all = std::move(warnings_);
+  std::vector<Diagnostic> all = AllWarnings(std::move(warnings_));
   warnings_.clear();
-  if (defaults_ != nullptr && !defaults_->warnings.empty()) {
-    all.insert(all.begin(), defaults_->warnings.begin(), defaults_->warnings.end());
-  }
-  AppendNumberless(all);
   numberless_ = 0;
   return all;
 }
 
-void TbmBuilder::AppendNumberless(std::vector<Diagnostic>& warnings) const {
-  if (numberless_ > 0) {
-    warnings.push_back({Severity::Warning, {}, 0, 0,
-                        Fill(Display(texts::TbmWithoutNumber), {std::to_string(numberless_)})});
+std::vector<Diagnostic> TbmBuilder::AllWarnings(std::vector<Diagnostic> own) const {
+  if (defaults_ != nullptr && !defaults_->warnings.empty()) {
+    own.insert(own.begin(), defaults_->warnings.begin(), defaults_->warnings.end());
   }
+  if (numberless_ > 0) {
+    own.push_back({Severity::Warning, {}, 0, 0,
+                   Fill(Display(texts::TbmWithoutNumber), {std::to_string(numberless_)})});
+  }
+  return own;
 }
 
 std::size_t TbmBuilder::EntryCount() const { return first_.size(); }

@@ -125,8 +125,9 @@ class TbmBuilder {
   // The translation of the k-th statement (false: none).
   struct Translator;
   void WarnIfNotListed(const std::string& path, const TbmSourceTexts::Item& item);
-  // The warning that counts the statements without a number, when there are.
-  void AppendNumberless(std::vector<Diagnostic>& warnings) const;
+  // own, after the warnings of the #default tables read beside a pack and before the one that
+  // counts the statements without a number.
+  std::vector<Diagnostic> AllWarnings(std::vector<Diagnostic> own) const;
   TbmSourceTexts CollectWith(const std::string& path, std::string_view name,
                              const TStringList& source, const XstrBlocks& blocks,
                              const Translator* translator) const;

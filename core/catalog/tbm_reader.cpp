@@ -360,9 +360,7 @@ class SectionReader {
 }  // namespace
 
 TbmKind TbmKindOf(std::string_view fileName) {
-  return EndsWithNoCase(fileName, ".tbl")
-             ? TbmKind::Tbl
-             : TbmKind::Tbm;
+  return EndsWithNoCase(fileName, ".tbl") ? TbmKind::Tbl : TbmKind::Tbm;
 }
 
 bool TbmSection::HasErrors() const {

@@ -15,6 +15,21 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxSectionNameBytes = 32;  // the engine's longest language name
 
+// Eight bytes at a time: the high bit of each byte of word that equals byte is set in the
+// result (a borrow may also mark the byte after one that matched; only a result of zero,
+// no such byte, is relied on).
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & kHighBits;
+}
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + at, 8);
+  return word;
+}
+
 // text with each of its line breaks (CR LF, LF or CR) as replacement.
 void AppendWithLineBreaks(std::string& out, std::string_view text, std::string_view replacement) {
   // Each kind of break searched for on its own, a word at a time (find_first_of would search
@@ -54,19 +69,13 @@ std::size_t LengthWithLf(std::string_view text) {
 TbmTextProblem CheckTbmText(std::string_view text) {
   // One pass for every problem (the numbering checks each text of a batch): eight bytes at a
   // time while they are ASCII and none is a quote, a zero byte or a CR; else a character.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  const auto anyByte = [](std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (kOnes * byte);
-    return (x - kOnes) & ~x & kHighBits;
-  };
   bool quote = false, zero = false, valid = true;
   std::size_t crLf = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (i + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if (((word & kHighBits) | anyByte(word, '"') | anyByte(word, 0) | anyByte(word, '\r')) == 0) {
+      const std::uint64_t word = WordAt(text, i);
+      if (((word & kHighBits) | BytesEqualTo(word, '"') | BytesEqualTo(word, 0) |
+           BytesEqualTo(word, '\r')) == 0) {
         i += 8;
         continue;
       }
@@ -99,16 +108,12 @@ TbmTextProblem CheckTbmText(std::string_view text) {
 }
 
 TbmTextProblem CheckDecodedTbmText(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   bool quote = false, zero = false;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t quotes = word ^ (kOnes * '"');
-    quote |= ((quotes - kOnes) & ~quotes & kHighBits) != 0;
-    zero |= ((word - kOnes) & ~word & kHighBits) != 0;
+    const std::uint64_t word = WordAt(text, i);
+    quote |= BytesEqualTo(word, '"') != 0;
+    zero |= BytesEqualTo(word, 0) != 0;
   }
   for (; i < text.size(); ++i) {
     quote |= text[i] == '"';

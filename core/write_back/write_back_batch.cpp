@@ -50,12 +50,6 @@ struct Buffers {
   std::string joined;                        // ... and its lines, joined
 };
 
-// The code page that a table's texts are decoded from.
-int TableCodePage(const WriteBackRequest& request) {
-  return request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8
-                                                  : CurrentPlatform().ActiveCodePage().Number();
-}
-
 // The source's texts for a table, with the translations that its merged form, the source's
 // translated version, holds: merged and read again, the statements found anew.
 TbmSourceTexts CollectMerged(const WriteBackRequest& request, const std::string& source,
@@ -100,7 +94,7 @@ TbmSourceTexts CollectTable(const WriteBackRequest& request, const std::string& 
 
   Platform& platform = CurrentPlatform();
   TextConversion& conversion = platform.Conversion();
-  const int codePage = TableCodePage(request);
+  const int codePage = SourceCodePage(request.encoding);
   bool undecoded = false;
   TbmSourceTexts texts = table.Collect(
       source, conversion.FileNameInUtf8(ExtractFileName(source)), buffers.source, buffers.blocks,
@@ -271,7 +265,7 @@ WriteBackResult WriteBack(const WriteBackRequest& request, UserInterface& ui) {
   if (!request.table.empty()) {
     Platform& platform = CurrentPlatform();
     table = std::make_unique<TbmBuilder>(TbmBuilder::Texts::Translations,
-                                         TableCodePage(request), platform.Conversion());
+                                         SourceCodePage(request.encoding), platform.Conversion());
     defaults = ReadTbmDefaultsBeside(request.table, platform.Conversion());
     table->CheckListedTexts(&defaults);
   }

@@ -1,8 +1,8 @@
-#include "core/text/ascii_case.h"
 #include "core/xstr/field_limits.h"
 
 #include <algorithm>
 
+#include "core/text/ascii_case.h"
 #include "core/xstr/xstr_blocks.h"
 
 namespace tarnex {

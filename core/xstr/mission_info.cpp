@@ -1,5 +1,6 @@
-#include "core/text/ascii_case.h"
 #include "core/xstr/mission_info.h"
+
+#include "core/text/ascii_case.h"
 
 namespace tarnex {
 namespace {

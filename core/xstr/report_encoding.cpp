@@ -1,8 +1,13 @@
 #include "core/xstr/report_encoding.h"
 
 #include "core/platform/platform.h"
+#include "core/platform/text_conversion.h"
 
 namespace tarnex {
+
+int SourceCodePage(ReportEncoding encoding) {
+  return encoding == ReportEncoding::Utf8 ? kCodePageUtf8 : CurrentPlatform().ActiveCodePage().Number();
+}
 
 std::string ReportName(std::string_view fileName, ReportEncoding encoding) {
   Platform& platform = CurrentPlatform();

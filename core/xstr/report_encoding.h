@@ -24,6 +24,10 @@ inline CodePage SearchCodePage(ReportEncoding encoding, const CodePage& active) 
   return encoding == ReportEncoding::Utf8 ? CodePage::SingleByte(65001) : active;
 }
 
+// The code page the sources' texts are decoded from: UTF-8 for UTF-8 sources, else the code page
+// in force.
+int SourceCodePage(ReportEncoding encoding);
+
 // The source's file name as the report's header gives it, through the platform in force.
 std::string ReportName(std::string_view fileName, ReportEncoding encoding);
 

@@ -55,11 +55,6 @@ bool WriteCatalog(Session& session, const std::string& path, const std::string& 
   return true;
 }
 
-int CodePageOf(ReportEncoding encoding) {
-  return encoding == ReportEncoding::Utf8 ? kCodePageUtf8
-                                          : CurrentPlatform().ActiveCodePage().Number();
-}
-
 class Catalogs : public EditedBatch {
  public:
   Catalogs(const TextForm& form, EditedFiles where) : form_(form), where_(std::move(where)) {}
@@ -84,7 +79,7 @@ class Catalogs : public EditedBatch {
 
   void Read(const EditedPair& pair, EditedScratch& scratch, EditedReading& reading,
             const std::function<void(const EditedTexts&)>& merge) const override {
-    const int codePage = CodePageOf(pair.encoding);
+    const int codePage = SourceCodePage(pair.encoding);
     const auto read = [&](const CatalogIndex& index) {
       const CatalogReader reader(index, pair.lines, pair.blocks, codePage,
                                  CurrentPlatform().Conversion(), where_.useFuzzy, index_ == nullptr);
@@ -163,7 +158,7 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
 
   Platform& platform = CurrentPlatform();
   const CodePage search = SearchCodePage(session.Encoding, platform.ActiveCodePage());
-  const int codePage = CodePageOf(session.Encoding);
+  const int codePage = SourceCodePage(session.Encoding);
 
   PoHeaderFields header;
   header.revisionDate = how.revisionDate;
@@ -231,11 +226,11 @@ ExportOutcome ExportCatalogs(Session& session, const TextForm& form, const Expor
 }
 
 std::string TranslationsSummary(const WriteBackResult& result) {
-    return Fill(Display(texts::CatalogSummary),
-                {std::to_string(result.counts.translated), std::to_string(result.counts.fuzzy),
-                 std::to_string(result.counts.untranslated), std::to_string(result.errors),
-                 std::to_string(result.warnings), std::to_string(result.texts),
-                 std::to_string(result.textsChanged)});
+  return Fill(Display(texts::CatalogSummary),
+              {std::to_string(result.counts.translated), std::to_string(result.counts.fuzzy),
+               std::to_string(result.counts.untranslated), std::to_string(result.errors),
+               std::to_string(result.warnings), std::to_string(result.texts),
+               std::to_string(result.textsChanged)});
 }
 
 std::shared_ptr<EditedBatch> EditedCatalogs(const TextForm& form, const EditedFiles& where) {

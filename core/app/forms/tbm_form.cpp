@@ -25,11 +25,6 @@
 namespace tarnex {
 namespace {
 
-int CodePageOf(ReportEncoding encoding) {
-  return encoding == ReportEncoding::Utf8 ? kCodePageUtf8
-                                          : CurrentPlatform().ActiveCodePage().Number();
-}
-
 // The language code a definition's extension defaults to: "pt" of "pt_BR".
 std::string CodeOf(std::string_view language) {
   return std::string(language.substr(0, language.find('_')));
@@ -55,7 +50,7 @@ class Table : public EditedBatch {
 
   void Read(const EditedPair& pair, EditedScratch&, EditedReading& reading,
             const std::function<void(const EditedTexts&)>& merge) const override {
-    const TableReader reader(section_, pair.lines, pair.blocks, CodePageOf(pair.encoding),
+    const TableReader reader(section_, pair.lines, pair.blocks, SourceCodePage(pair.encoding),
                              CurrentPlatform().Conversion());
     merge(reader);
     reading.counts = reader.Counts();
@@ -120,7 +115,7 @@ ExportOutcome ExportTable(Session& session, const TextForm&, const ExportSetting
   const bool pack = !how.translatedFolder.empty();
   const std::string section = pack ? TbmSectionFor(how.language, how.section) : "default";
   TbmBuilder builder(pack ? TbmBuilder::Texts::Translations : TbmBuilder::Texts::Sources,
-                     CodePageOf(session.Encoding), platform.Conversion());
+                     SourceCodePage(session.Encoding), platform.Conversion());
   TbmDefaults defaults;  // beside a pack: its missions' listed texts are checked against them
   if (pack) {
     defaults = ReadTbmDefaultsBeside(how.oneFile, platform.Conversion());

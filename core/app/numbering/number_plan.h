@@ -130,8 +130,8 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
                        int threads = 1);
 
 // The bytes of a source (those kept was kept from) with its changes: the sign and digits of each
-// changed statement's number replaced by the new number, every other byte as it was. Into a
-// buffer of whole pages, which the system copies into a file at the speed of an aligned copy.
+// changed statement's number replaced by the new number, every other byte as it was, into out
+// (a buffer of whole pages that a thread reuses from source to source).
 void Renumbered(std::string_view bytes, const SourceStatements& kept,
                 std::span<const NumberChange> changes, ByteBuffer& out);
 

@@ -165,8 +165,7 @@ NumberingResult Numbered(const NumberingRequest& request, const TStringList* loa
   rules.firstId = request.firstId;
   rules.renumber = request.renumber;
   rules.listChanges = request.listChanges;
-  const int codePage = request.encoding == ReportEncoding::Utf8 ? kCodePageUtf8
-                                                                : platform.ActiveCodePage().Number();
+  const int codePage = SourceCodePage(request.encoding);
 
   NumberingResult result;
   const std::vector<TableNumbers> tables = ReadTables(request, codePage, result.problems);
