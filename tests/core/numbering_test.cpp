@@ -197,7 +197,14 @@ TEST(NumberTablesTest, TheDefaultTableOfABatchGivesEachNumberItsFirstText) {
   const std::string names[] = {"a.fs2", "ü.fs2"};
   std::vector<Diagnostic> warnings;
   std::string table;
-  AppendDefaultTable(table, DefaultTableOf(sources, names, plan, warnings));
+  AppendDefaultTableStart(table);
+  const std::vector<std::vector<NumberChange>> listed = DefaultTableStatements(sources, plan);
+  DefaultTableSource source;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    DefaultTableSourceOf(sources[k], names[k], listed[k], source, warnings);
+    AppendDefaultTableSource(table, source);
+  }
+  AppendDefaultTableEnd(table);
   EXPECT_EQ(table,
             "#default\r\n"
             "\r\n; a.fs2\r\n10, \"A\"\r\n4, \"two\r\nlines\"\r\n"

@@ -501,16 +501,4 @@ void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,
   }
 }
 
-std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
-                                               std::span<const std::string> names,
-                                               const NumberPlan& plan,
-                                               std::vector<Diagnostic>& warnings) {
-  const std::vector<std::vector<NumberChange>> listed = DefaultTableStatements(sources, plan);
-  std::vector<DefaultTableSource> table(sources.size());
-  for (std::size_t k = 0; k < sources.size(); ++k) {
-    DefaultTableSourceOf(sources[k], names[k], listed[k], table[k], warnings);
-  }
-  return table;
-}
-
 }  // namespace tarnex

@@ -135,19 +135,13 @@ NumberPlan PlanNumbers(std::span<const SourceStatements> sources,
 void Renumbered(std::string_view bytes, const SourceStatements& kept,
                 std::span<const NumberChange> changes, ByteBuffer& out);
 
-// The #default table of the batch once numbered: for each source (named by name, UTF-8), each
-// number its statements have, the first time the batch has it, with its first statement's
-// text (a view of the sources' texts). A text that does not decode is left out, with a warning
-// in warnings.
-std::vector<DefaultTableSource> DefaultTableOf(std::span<const SourceStatements> sources,
-                                               std::span<const std::string> names,
-                                               const NumberPlan& plan,
-                                               std::vector<Diagnostic>& warnings);
-
-// The same in two steps, so that the sources' entries can be made on several threads: first,
-// in the batch's order, the statements of each source that give the table an entry (each with
-// its number); then each source's entries, with their warnings (into table, whose memory is
-// reused).
+// The #default table of the batch once numbered: for each source, each number its statements
+// have, the first time the batch has it, with its first statement's text. In two steps, so that
+// the sources' entries can be made on several threads: first, in the batch's order, the
+// statements of each source that give the table an entry (each with its number); then each
+// source's entries (named by name, UTF-8; views of the source's texts) into table, whose memory
+// is reused. A text that does not decode, or that a table cannot hold, is left out, with a
+// warning in warnings.
 std::vector<std::vector<NumberChange>> DefaultTableStatements(
     std::span<const SourceStatements> sources, const NumberPlan& plan);
 void DefaultTableSourceOf(const SourceStatements& source, std::string_view name,

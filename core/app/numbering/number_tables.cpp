@@ -73,10 +73,4 @@ void AppendDefaultTableSource(std::string& out, const DefaultTableSource& source
 
 void AppendDefaultTableEnd(std::string& out) { AppendTbmSectionEnd(out); }
 
-void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> sources) {
-  AppendDefaultTableStart(out);
-  for (const DefaultTableSource& source : sources) AppendDefaultTableSource(out, source);
-  AppendDefaultTableEnd(out);
-}
-
 }  // namespace tarnex

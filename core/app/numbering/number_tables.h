@@ -7,7 +7,6 @@
 // lines that begin with ';' are comments.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +43,9 @@ struct DefaultTableSource {
   std::vector<std::pair<std::int32_t, std::string_view>> entries;
 };
 
-// Appends the #default table of these sources to out: UTF-8 with CR LF line ends, "#default",
-// for each source with entries a comment "; NAME" and its entries `N, "text"`, and "#End".
-void AppendDefaultTable(std::string& out, std::span<const DefaultTableSource> sources);
-// Its pieces, for a table whose sources' entries are made apart: "#default", one source's
-// comment and entries (nothing for a source without entries), "#End".
+// The #default table of sources, appended to out in pieces (its sources' entries may be made
+// apart): UTF-8 with CR LF line ends, "#default", for each source with entries a comment
+// "; NAME" and its entries `N, "text"` (nothing for a source without entries), and "#End".
 void AppendDefaultTableStart(std::string& out);
 void AppendDefaultTableSource(std::string& out, const DefaultTableSource& source);
 void AppendDefaultTableEnd(std::string& out);
