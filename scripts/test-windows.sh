@@ -11,7 +11,10 @@
 #   A kernel that cannot start them runs them under user-mode emulation (qemu-i386, registered
 #   with binfmt_misc: root only; without root these runs are skipped with a note on how to
 #   enable them). Emulated, every program start costs about a minute, and the click-through
-#   is left out (TARNEX_I686_DIALOGS=1 adds it, not counted).
+#   is left out (TARNEX_I686_DIALOGS=1 adds it, not counted). Before the 32-bit checks a probe
+#   starts wine's own cmd.exe: where even that cannot start (or wineboot left the prefix's
+#   32-bit side empty), the environment cannot run them, and they are skipped with a note naming
+#   what failed. The last line says whether the 32-bit build was tested.
 # Installs what is missing first. The executables end up in build/win-i686 and build/win-x86_64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -69,6 +72,11 @@ if runs_32bit && ! emulated_32bit; then
 elif enable_32bit; then
   i686_runs=yes i686_mode=emulated
   echo "32-bit: emulated, click-through not counted"
+  # Wine maps pages of its own at fixed addresses (the shared user data at 0x7ffe0000); in the
+  # guest's address space that qemu-i386 gives by default the mapping can fail, and the 32-bit
+  # side of a new prefix is then left empty. Reserved whole, the space has room for them. The
+  # wineboot below needs it too: it starts the prefix's 32-bit programs.
+  export QEMU_RESERVED_VA=0xffff0000
 else
   i686_runs=no
   echo "NOTE: the 32-bit build's tests are skipped: this system does not start 32-bit programs."
@@ -86,8 +94,25 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 rm -rf "$WINEPREFIX"
 winepath_of() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 echo "== a wine prefix"
-LANG=C.UTF-8 timeout 900 "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
+# A timeout or a failure of wineboot leaves a prefix without its system folders, which every
+# later start would stumble over: each side is checked (the 32-bit one where 32-bit programs run).
+wineboot_status=0
+LANG=C.UTF-8 timeout 900 "$WINELOADER" wineboot -i </dev/null >"$out/wineboot.log" 2>&1 ||
+  wineboot_status=$?
 "$wineserver" -w
+prefix_side() { [ -n "$(ls -A "$WINEPREFIX/drive_c/windows/$1" 2>/dev/null)" ]; }
+if ! prefix_side system32; then
+  echo "FAIL the wine prefix was not made (wineboot ended with $wineboot_status):"
+  tail -n 20 "$out/wineboot.log"
+  exit 1
+fi
+[ "$wineboot_status" -eq 0 ] ||
+  echo "NOTE: wineboot ended with $wineboot_status ($out/wineboot.log), the prefix's 64-bit side is there"
+if [ "$i686_runs" = yes ] && ! prefix_side syswow64; then
+  echo "NOTE: the 32-bit side of the wine prefix was not made (wineboot ended with" \
+    "$wineboot_status; $out/wineboot.log): the 32-bit build's tests cannot start"
+  i686_note="wineboot left $WINEPREFIX/drive_c/windows/syswow64 empty"
+fi
 # Wine has no "ＭＳ Ｐゴシック"; IPAPGothic has its metrics, so the window is drawn as designed.
 printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
   '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
@@ -118,7 +143,12 @@ LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TARNEX_EXPECTED_ACP=932 timeout 300 \
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/windows-smoke-test.sh "$out" \
   </dev/null || status=1
 
-[ "$i686_runs" = yes ] || exit $status
+# The last line says whether the 32-bit build was tested, and why not.
+untested() {
+  echo "== the 32-bit build was NOT tested: $1"
+  exit $status
+}
+[ "$i686_runs" = yes ] || untested "this system does not start 32-bit programs (see the note above)"
 i686=build/win-i686
 if [ "$i686_mode" = native ]; then
   echo "== the 32-bit build under 32-bit wine (32-bit: native)"
@@ -128,17 +158,61 @@ fi
 started=$SECONDS
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
-# Two programs at a time, each into a log of its own, shown when both are done.
+
+# 32-bit programs start through wine32_run SECONDS LOG PROGRAM ARGS..., their output into LOG.
+# Under the emulation wine's loader now and then cannot set up a process (it says so before any
+# program of ours runs); such a start is the environment's and is made once more. Every other
+# failure is the program's. The loader's errors of its address space are let through for that.
+wine32_start_failed() {
+  grep -q -e 'failed to map the shared user data' -e 'could not load kernel32.dll' \
+    -e 'could not load ntdll.so' "$1"
+}
+wine32_run() {
+  local limit=$1 log=$2 rc=0
+  shift 2
+  WINELOADER=$wine32 WINEDEBUG=-all,err+virtual timeout "$limit" "$wine32" "$@" </dev/null \
+    >"$log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ] && [ "$i686_mode" = emulated ] && wine32_start_failed "$log"; then
+    echo "NOTE: 32-bit wine could not start $(basename "$1") under the emulation; once more:" \
+      "$(grep -m 1 -e 'shared user data' -e 'could not load' "$log")"
+    rc=0
+    WINELOADER=$wine32 WINEDEBUG=-all,err+virtual timeout "$limit" "$wine32" "$@" </dev/null \
+      >"$log" 2>&1 || rc=$?
+  fi
+  return $rc
+}
+
+# The probe: a trivial program of wine's own, started as the checks start theirs. Where even it
+# cannot start, the environment cannot run 32-bit Windows programs, and the checks would only
+# report that: one note says so and they are skipped. Once it has started, every check counts.
 logs="$i686/logs"
 rm -rf "$logs"
 mkdir -p "$logs"
+echo "== the probe: 32-bit wine starts its own cmd.exe"
+probe_started=$SECONDS
+if [ -z "${i686_note:-}" ]; then
+  probe_status=0
+  wine32_run 900 "$logs/probe.log" cmd /c exit 0 || probe_status=$?
+  [ "$probe_status" -eq 0 ] ||
+    i686_note="$wine32 cmd /c exit 0 ended with $probe_status: $(tail -n 1 "$logs/probe.log")"
+fi
+if [ -n "${i686_note:-}" ]; then
+  emulator=native
+  [ "$i686_mode" = emulated ] && emulator="$(/usr/bin/qemu-i386-static --version | head -n 1)"
+  echo "NOTE: the 32-bit build's tests are skipped: 32-bit wine cannot start a program here."
+  echo "      what failed: $i686_note"
+  echo "      kernel $(uname -r); 32-bit programs: $emulator${QEMU_RESERVED_VA:+, QEMU_RESERVED_VA=$QEMU_RESERVED_VA}"
+  echo "      shown by: WINEPREFIX=$WINEPREFIX WINELOADER=$wine32 $wine32 cmd /c exit 0"
+  untested "32-bit wine cannot start a program on this system (the note above)"
+fi
+echo "ok   the probe started in $((SECONDS - probe_started)) s"
+# Two programs at a time, each into a log of its own, shown when both are done.
 run_pair() {  # run_pair NAME CODEPAGE:LOCALE NAME CODEPAGE:LOCALE
   local pids=() names=() run
   while [ $# -gt 0 ]; do
     run=$2
-    LANG=${run#*:} LC_ALL=${run#*:} TARNEX_EXPECTED_ACP=${run%%:*} WINELOADER=$wine32 \
-      GTEST_FILTER="${i686_filter:-*}" \
-      timeout 1200 "$wine32" "$i686/$1.exe" </dev/null >"$logs/$1-${run%%:*}.log" 2>&1 &
+    LANG=${run#*:} LC_ALL=${run#*:} TARNEX_EXPECTED_ACP=${run%%:*} \
+      GTEST_FILTER="${i686_filter:-*}" wine32_run 1200 "$logs/$1-${run%%:*}.log" "$i686/$1.exe" &
     pids+=($!) names+=("$1-${run%%:*}")
     shift 2
   done
@@ -188,9 +262,9 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
   linux_status=0 windows_status=0 here=$PWD
   (cd "$check/sources" && "$here/$linux_extract" -y -o ../linux -- "${sources[@]}") \
     >"$check/linux.out" 2>&1 || linux_status=$?
-  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
-    timeout 1200 "$wine32" "$here/$i686/tarnex-extract.exe" -y -o ..\\windows -- "${sources[@]}" \
-    </dev/null) >"$check/windows.out" 2>&1 || windows_status=$?
+  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine32_run 1200 \
+    "$here/$check/windows.out" "$here/$i686/tarnex-extract.exe" -y -o ..\\windows -- \
+    "${sources[@]}") || windows_status=$?
   tail -n 3 "$check/windows.out"
   reports=$(ls "$check/linux" | wc -l)
   if [ "$linux_status" -ne "$windows_status" ]; then
@@ -207,9 +281,9 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
   echo "== tarnex-merge.exe (32-bit): the unedited reports written back give the sources"
   mkdir -p "$check/merged"
   merge_status=0
-  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
-    timeout 1200 "$wine32" "$here/$i686/tarnex-merge.exe" -y -r ..\\windows -o ..\\merged \
-    -- "${sources[@]}" </dev/null) >"$check/merge.out" 2>&1 || merge_status=$?
+  (cd "$check/sources" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine32_run 1200 \
+    "$here/$check/merge.out" "$here/$i686/tarnex-merge.exe" -y -r ..\\windows -o ..\\merged \
+    -- "${sources[@]}") || merge_status=$?
   tail -n 2 "$check/merge.out"
   differ=0
   for source in "${sources[@]}"; do
@@ -232,10 +306,10 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
   linux_status=0 windows_status=0
   (cd "$check/minus1" && "$here/$linux_ids" -y --default-table ../ids-linux/tstrings_check-tlc.tbm \
     -o ../ids-linux -- "${sources[@]}") >"$check/ids-linux.out" 2>&1 || linux_status=$?
-  (cd "$check/minus1" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINELOADER=$wine32 \
-    timeout 1200 "$wine32" "$here/$i686/tarnex-ids.exe" -y \
-    --default-table ..\\ids-windows\\tstrings_check-tlc.tbm -o ..\\ids-windows -- "${sources[@]}" \
-    </dev/null) >"$check/ids-windows.out" 2>&1 || windows_status=$?
+  (cd "$check/minus1" && LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine32_run 1200 \
+    "$here/$check/ids-windows.out" "$here/$i686/tarnex-ids.exe" -y \
+    --default-table ..\\ids-windows\\tstrings_check-tlc.tbm -o ..\\ids-windows -- \
+    "${sources[@]}") || windows_status=$?
   tail -n 2 "$check/ids-windows.out"
   if [ "$linux_status" -ne 0 ] || [ "$windows_status" -ne 0 ]; then
     echo "FAIL tarnex-ids.exe ended with $windows_status, the Linux build with $linux_status"
@@ -262,12 +336,12 @@ if [ -n "${TARNEX_REALDATA:-}" ]; then
     po="$check/po-$codepage" back="$check/merged-po-$codepage"
     mkdir -p "$po" "$back"
     po_status=0 back_status=0
-    (cd "$check/sources" && LANG=$locale LC_ALL=$locale WINELOADER=$wine32 timeout 1200 "$wine32" \
-      "$here/$i686/tarnex-extract.exe" --format po -y -o "..\\po-$codepage" -- "${sources[@]}" \
-      </dev/null) >"$check/po-$codepage.out" 2>&1 || po_status=$?
-    (cd "$check/sources" && LANG=$locale LC_ALL=$locale WINELOADER=$wine32 timeout 1200 "$wine32" \
-      "$here/$i686/tarnex-merge.exe" --format po -y -r "..\\po-$codepage" -o "..\\merged-po-$codepage" \
-      -- "${sources[@]}" </dev/null) >"$check/merged-po-$codepage.out" 2>&1 || back_status=$?
+    (cd "$check/sources" && LANG=$locale LC_ALL=$locale wine32_run 1200 "$here/$check/po-$codepage.out" \
+      "$here/$i686/tarnex-extract.exe" --format po -y -o "..\\po-$codepage" -- "${sources[@]}") ||
+      po_status=$?
+    (cd "$check/sources" && LANG=$locale LC_ALL=$locale wine32_run 1200 \
+      "$here/$check/merged-po-$codepage.out" "$here/$i686/tarnex-merge.exe" --format po -y \
+      -r "..\\po-$codepage" -o "..\\merged-po-$codepage" -- "${sources[@]}") || back_status=$?
     differ=0 unlike=0 refused=0
     for source in "${sources[@]}"; do
       cmp -s "$check/sources/$source" "$back/$source" || differ=$((differ + 1))
@@ -315,5 +389,5 @@ else
   echo "32-bit: emulated, click-through not counted (TARNEX_I686_DIALOGS=1 runs it)"
   smoke --window-only || status=1
 fi
-echo "== the 32-bit runs took $((SECONDS - started)) s"
+echo "== the 32-bit build was tested ($i686_mode): the 32-bit runs took $((SECONDS - started)) s"
 exit $status
