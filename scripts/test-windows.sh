@@ -163,22 +163,22 @@ started=$SECONDS
 # Under the emulation wine's loader now and then cannot set up a process (it says so before any
 # program of ours runs); such a start is the environment's and is made once more. Every other
 # failure is the program's. The loader's errors of its address space are let through for that.
+# Prints the loader's first such error of LOG, if any.
 wine32_start_failed() {
-  grep -q -e 'failed to map the shared user data' -e 'could not load kernel32.dll' \
+  grep -m 1 -e 'failed to map the shared user data' -e 'could not load kernel32.dll' \
     -e 'could not load ntdll.so' "$1"
 }
 wine32_run() {
-  local limit=$1 log=$2 rc=0
+  local limit=$1 log=$2 rc attempt failed
   shift 2
-  WINELOADER=$wine32 WINEDEBUG=-all,err+virtual timeout "$limit" "$wine32" "$@" </dev/null \
-    >"$log" 2>&1 || rc=$?
-  if [ "$rc" -ne 0 ] && [ "$i686_mode" = emulated ] && wine32_start_failed "$log"; then
-    echo "NOTE: 32-bit wine could not start $(basename "$1") under the emulation; once more:" \
-      "$(grep -m 1 -e 'shared user data' -e 'could not load' "$log")"
+  for attempt in 1 2; do
     rc=0
     WINELOADER=$wine32 WINEDEBUG=-all,err+virtual timeout "$limit" "$wine32" "$@" </dev/null \
       >"$log" 2>&1 || rc=$?
-  fi
+    [ "$rc" -ne 0 ] && [ "$attempt" = 1 ] && [ "$i686_mode" = emulated ] || break
+    failed=$(wine32_start_failed "$log") || break
+    echo "NOTE: 32-bit wine could not start $(basename "$1") under the emulation; once more: $failed"
+  done
   return $rc
 }
 
